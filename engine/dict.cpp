@@ -86,7 +86,7 @@ char *store_key(Table &t, const char *key, size_t len) {
 char *copy_bytes(const char *text, size_t len) {
   char *copy = static_cast<char *>(std::malloc(len + 1));
   if (copy) {
-    std::memcpy(copy, text, len);
+    if (len) std::memcpy(copy, text, len);  // an empty value may come without bytes
     copy[len] = '\0';
   }
   return copy;
