@@ -54,7 +54,8 @@ def main():
     for word, level in levels.items():
         if level <= MAX_LEVEL or counts[word] >= EXTRA_MIN:
             table[word] = max(counts[word], LEVEL_COUNT[level])
-    for word in (common.HERE / "tech_words.txt").read_text().split():
+    lines = (common.HERE / "tech_words.txt").read_text().splitlines()
+    for word in " ".join(l for l in lines if not l.startswith("#")).split():
         table[word] = max(counts[word], TECH_COUNT, table.get(word, 0))
     notice = (common.extract("scowl") / "usr/share/doc/scowl/copyright").read_text("latin-1")
     start = notice.index("  Copyright 2000")
