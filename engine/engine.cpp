@@ -93,6 +93,9 @@ extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
   }
   if (cp < 32 || cp == 127) {
     commit_bare(*e, *edit);
+    // The application inserts the key itself (a line break, a tab): the next word does not
+    // follow the character before it, so a full stop there does not make it look like code.
+    e->last_char = cp;
     return 0;
   }
   bool in_word = e->key_count > 0;
