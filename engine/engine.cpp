@@ -14,8 +14,11 @@ bool is_letter(uint32_t cp) {
   return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
 }
 
+// Empties the edit (its texts only up to their terminators: this runs on every key).
 void clear(vupa_engine &e, vupa_edit &edit) {
-  std::memset(&edit, 0, sizeof edit);
+  edit.backspace = 0;
+  edit.commit[0] = edit.preedit[0] = '\0';
+  edit.mode = edit.corrected = 0;
   e.suggestion[0] = '\0';
 }
 
