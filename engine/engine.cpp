@@ -23,7 +23,7 @@ void clear(vupa_engine &e, vupa_edit &edit) {
 }
 
 void commit_bare(vupa_engine &e, vupa_edit &edit) {
-  commit_word(e, edit, "");
+  vupa_commit_word(e, edit, "");
   e.space_before = 0;
 }
 
@@ -40,7 +40,7 @@ int add_key(vupa_engine &e, vupa_edit &edit, uint32_t cp) {
     start_word(e);
   }
   e.keys[e.key_count++] = static_cast<char>(cp);
-  render_preedit(e, edit);
+  vupa_render_preedit(e, edit);
   return 1;
 }
 
@@ -91,7 +91,7 @@ extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
   if (!e || !edit) return 0;
   clear(*e, *edit);
   if (e->options & VUPA_OPT_OFF) {
-    if (e->key_count > 0) commit_word(*e, *edit, "");
+    if (e->key_count > 0) vupa_commit_word(*e, *edit, "");
     return 0;
   }
   if (cp < 32 || cp == 127) {
@@ -106,7 +106,7 @@ extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
   if (is_letter(cp) || (in_word && vni_digit)) return add_key(*e, *edit, cp);
   char term[8] = {};
   utf8_put(encodable(cp), term, sizeof term);
-  commit_word(*e, *edit, term);
+  vupa_commit_word(*e, *edit, term);
   return 1;
 }
 
@@ -115,7 +115,7 @@ extern "C" int vupa_backspace(vupa_engine *e, vupa_edit *edit) {
   clear(*e, *edit);
   if (e->key_count > 0) {
     --e->key_count;
-    render_preedit(*e, *edit);
+    vupa_render_preedit(*e, *edit);
     return 1;
   }
   e->auto_space = e->sentence_end = e->capitalize_next = e->space_before = 0;
