@@ -114,8 +114,24 @@ Plain plain_of(const v_syllable &s, int first, int end);
 struct Segments {
   int start;
   int end;
-  bool ok;
+  int ok;  // an int, not a bool: a byte store read back as a word stalls the caller
 };
-Segments segment(const v_syllable &s);
+// Inline: every spelling function segments the syllable, several times per key.
+inline Segments segment(const v_syllable &s) {
+  int n = s.count < 0 ? 0 : s.count > V_MAX_LETTERS ? V_MAX_LETTERS : s.count;
+  int start = 0;
+  while (start < n && !is_vowel(s.letters[start])) ++start;
+  if (start == n) return {n, n, 0};
+  int end = start;
+  while (end < n && is_vowel(s.letters[end])) ++end;
+  int ok = 1;
+  for (int k = end; k < n; ++k) ok = ok && !is_vowel(s.letters[k]);
+  if (start == 1 && end - start >= 2) {
+    const v_letter &a = s.letters[0], &b = s.letters[1];
+    bool qu_gi = (a.base == 'q' && b.base == 'u') || (a.base == 'g' && b.base == 'i');
+    if (qu_gi && a.mark == 0 && b.mark == 0) start = 2;
+  }
+  return {start, end, ok};
+}
 
 }  // namespace zelvan
