@@ -132,7 +132,7 @@ void commit_in_progress(vupa_engine &e, vupa_edit &edit, const char *t) {
 
 }  // namespace
 
-void commit_word(vupa_engine &e, vupa_edit &edit, const char *term) {
+void vupa_commit_word(vupa_engine &e, vupa_edit &edit, const char *term) {
   if (e.key_count <= 0) return commit_terminator(e, edit, term);
   commit_in_progress(e, edit, term);
 }

@@ -115,8 +115,10 @@ struct Composer {
     for (int k = start; (w || seven) && k < end; ++k) {
       if (l[k].base == 'u' && l[k + 1].base == 'o') return {k, V_MARK_HORN, true};
     }
+    // u-a takes the horn on its u (mưa), except the u of a leading qu (quăng).
     for (int k = start; w && k < end; ++k) {
-      if (l[k].base == 'u' && l[k + 1].base == 'a') return {k, V_MARK_HORN, false};
+      bool qu = k == 1 && l[0].base == 'q';
+      if (l[k].base == 'u' && l[k + 1].base == 'a' && !qu) return {k, V_MARK_HORN, false};
     }
     static constexpr struct {
       uint8_t base, mark;

@@ -84,7 +84,8 @@ double english_prior(const vupa_engine &e) {
 }
 
 void decide_language(const vupa_engine &e, uint32_t following, bool, Decision &out) {
-  out = Decision{};
+  out.text[0] = '\0';  // the rest of the text buffer is left as it is: this runs on every key
+  out.mode = out.fixed = out.reason = out.ambiguous = 0;
   char keys[VUPA_KEYS_SIZE];
   int n = e.key_count < 0 ? 0 : e.key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e.key_count;
   std::memcpy(keys, e.keys, static_cast<size_t>(n));

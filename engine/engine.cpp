@@ -14,13 +14,16 @@ bool is_letter(uint32_t cp) {
   return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
 }
 
+// Empties the edit (its texts only up to their terminators: this runs on every key).
 void clear(vupa_engine &e, vupa_edit &edit) {
-  std::memset(&edit, 0, sizeof edit);
+  edit.backspace = 0;
+  edit.commit[0] = edit.preedit[0] = '\0';
+  edit.mode = edit.corrected = 0;
   e.suggestion[0] = '\0';
 }
 
 void commit_bare(vupa_engine &e, vupa_edit &edit) {
-  commit_word(e, edit, "");
+  vupa_commit_word(e, edit, "");
   e.space_before = 0;
 }
 
@@ -37,7 +40,7 @@ int add_key(vupa_engine &e, vupa_edit &edit, uint32_t cp) {
     start_word(e);
   }
   e.keys[e.key_count++] = static_cast<char>(cp);
-  render_preedit(e, edit);
+  vupa_render_preedit(e, edit);
   return 1;
 }
 
@@ -88,11 +91,14 @@ extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
   if (!e || !edit) return 0;
   clear(*e, *edit);
   if (e->options & VUPA_OPT_OFF) {
-    if (e->key_count > 0) commit_word(*e, *edit, "");
+    if (e->key_count > 0) vupa_commit_word(*e, *edit, "");
     return 0;
   }
   if (cp < 32 || cp == 127) {
     commit_bare(*e, *edit);
+    // The application inserts the key itself (a line break, a tab): the next word does not
+    // follow the character before it, so a full stop there does not make it look like code.
+    e->last_char = cp;
     return 0;
   }
   bool in_word = e->key_count > 0;
@@ -100,7 +106,7 @@ extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
   if (is_letter(cp) || (in_word && vni_digit)) return add_key(*e, *edit, cp);
   char term[8] = {};
   utf8_put(encodable(cp), term, sizeof term);
-  commit_word(*e, *edit, term);
+  vupa_commit_word(*e, *edit, term);
   return 1;
 }
 
@@ -109,7 +115,7 @@ extern "C" int vupa_backspace(vupa_engine *e, vupa_edit *edit) {
   clear(*e, *edit);
   if (e->key_count > 0) {
     --e->key_count;
-    render_preedit(*e, *edit);
+    vupa_render_preedit(*e, *edit);
     return 1;
   }
   e->auto_space = e->sentence_end = e->capitalize_next = e->space_before = 0;

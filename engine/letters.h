@@ -3,6 +3,7 @@
 
 #include <zelvan/vupa.h>
 
+#include <array>
 #include <string_view>
 
 namespace zelvan {
@@ -42,7 +43,9 @@ constexpr uint32_t upper_cp(uint32_t cp) {
 }
 
 constexpr bool is_vowel(const v_letter &l) {
-  return l.mark != V_MARK_STROKE && vowel_row(l.base, 0) >= 0;
+  uint8_t b = l.base;
+  return l.mark != V_MARK_STROKE &&
+         (b == 'a' || b == 'e' || b == 'i' || b == 'o' || b == 'u' || b == 'y');
 }
 
 // Code point of a letter without case, with the given tone (when it is a vowel).
@@ -78,11 +81,32 @@ inline constexpr Nucleus kNuclei[] = {
     {"ươu", kOpen},  {"uya", kOpen},  {"uyê", kClosed}, {"uyu", kOpen}, {"ôô", kClosed},
 };
 
+// Short spelling strings packed into one integer so that list lookups compare integers; strings
+// longer than 7 bytes pack to a value no list holds.
+constexpr uint64_t pack(std::string_view text) {
+  if (text.size() > 7) return ~uint64_t{0};
+  uint64_t v = uint64_t{text.size()} << 56;
+  for (size_t i = 0; i < text.size(); ++i)
+    v |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  return v;
+}
+
+template <size_t N>
+constexpr std::array<uint64_t, N> pack_all(const std::string_view (&list)[N]) {
+  std::array<uint64_t, N> out{};
+  for (size_t i = 0; i < N; ++i) out[i] = pack(list[i]);
+  return out;
+}
+
+inline constexpr auto kOnsetKeys = pack_all(kOnsets);
+inline constexpr auto kCodaKeys = pack_all(kCodas);
+
 // Plain rendering of letters [first, end) into a small string (no tone, lower case).
 struct Plain {
   char text[V_MAX_LETTERS * 2 + 1];
   size_t size;
   std::string_view view() const { return {text, size}; }
+  uint64_t key() const { return pack(view()); }
 };
 Plain plain_of(const v_syllable &s, int first, int end);
 
@@ -90,8 +114,24 @@ Plain plain_of(const v_syllable &s, int first, int end);
 struct Segments {
   int start;
   int end;
-  bool ok;
+  int ok;  // an int, not a bool: a byte store read back as a word stalls the caller
 };
-Segments segment(const v_syllable &s);
+// Inline: every spelling function segments the syllable, several times per key.
+inline Segments segment(const v_syllable &s) {
+  int n = s.count < 0 ? 0 : s.count > V_MAX_LETTERS ? V_MAX_LETTERS : s.count;
+  int start = 0;
+  while (start < n && !is_vowel(s.letters[start])) ++start;
+  if (start == n) return {n, n, 0};
+  int end = start;
+  while (end < n && is_vowel(s.letters[end])) ++end;
+  int ok = 1;
+  for (int k = end; k < n; ++k) ok = ok && !is_vowel(s.letters[k]);
+  if (start == 1 && end - start >= 2) {
+    const v_letter &a = s.letters[0], &b = s.letters[1];
+    bool qu_gi = (a.base == 'q' && b.base == 'u') || (a.base == 'g' && b.base == 'i');
+    if (qu_gi && a.mark == 0 && b.mark == 0) start = 2;
+  }
+  return {start, end, ok};
+}
 
 }  // namespace zelvan

@@ -54,7 +54,7 @@ void record_suggestion(vupa_engine &e, const WordCommit &w);
 void record_learning(vupa_engine &e, const WordCommit &w);
 void count_personal(vupa_engine &e);
 
-void render_preedit(vupa_engine &e, vupa_edit &edit);
-void commit_word(vupa_engine &e, vupa_edit &edit, const char *term);
+void vupa_render_preedit(vupa_engine &e, vupa_edit &edit);
+void vupa_commit_word(vupa_engine &e, vupa_edit &edit, const char *term);
 
 }  // namespace zelvan

@@ -17,7 +17,7 @@ void raw_keys(const vupa_engine &e, char *out, size_t size) {
 
 }  // namespace
 
-void render_preedit(vupa_engine &e, vupa_edit &edit) {
+void vupa_render_preedit(vupa_engine &e, vupa_edit &edit) {
   edit.preedit[0] = '\0';
   if (e.key_count <= 0) return;
   int shape = VUPA_LANG_VI;

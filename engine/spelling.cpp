@@ -8,14 +8,20 @@ using namespace zelvan;
 
 namespace {
 
-template <typename List>
-bool in_list(const List &list, std::string_view text) {
-  return std::find(std::begin(list), std::end(list), text) != std::end(list);
+template <size_t N>
+bool in_list(const std::array<uint64_t, N> &list, uint64_t key) {
+  return std::find(list.begin(), list.end(), key) != list.end();
 }
 
-const Nucleus *find_nucleus(std::string_view text) {
-  for (const Nucleus &n : kNuclei) {
-    if (n.text == text) return &n;
+constexpr auto kNucleusKeys = [] {
+  std::array<uint64_t, std::size(kNuclei)> out{};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = pack(kNuclei[i].text);
+  return out;
+}();
+
+const Nucleus *find_nucleus(uint64_t key) {
+  for (size_t i = 0; i < kNucleusKeys.size(); ++i) {
+    if (kNucleusKeys[i] == key) return &kNuclei[i];
   }
   return nullptr;
 }
@@ -40,7 +46,8 @@ bool coda_fits(std::string_view nucleus, std::string_view coda, uint32_t tone) {
   bool stop = coda == "c" || coda == "ch" || coda == "p" || coda == "t";
   if (stop && tone != 0 && tone != 1 && tone != 5) return false;
   static constexpr std::string_view kPalatal[] = {"a", "ê", "i", "y", "oa", "uê", "uy"};
-  if ((coda == "ch" || coda == "nh") && !in_list(kPalatal, nucleus)) return false;
+  static constexpr auto kPalatalKeys = pack_all(kPalatal);
+  if ((coda == "ch" || coda == "nh") && !in_list(kPalatalKeys, pack(nucleus))) return false;
   bool front_only = nucleus == "i" || nucleus == "y" || nucleus == "ê";
   return !((coda == "c" || coda == "ng") && front_only);
 }
@@ -95,8 +102,8 @@ extern "C" int v_valid(const v_syllable *s) {
   if (!ok || has_foreign_letter(*s) || has_stray_stroke(*s)) return 0;
   Plain onset = plain_of(*s, 0, start), nucleus = plain_of(*s, start, end);
   Plain coda = plain_of(*s, end, s->count);
-  if (!in_list(kOnsets, onset.view()) || !in_list(kCodas, coda.view())) return 0;
-  const Nucleus *n = find_nucleus(nucleus.view());
+  if (!in_list(kOnsetKeys, onset.key()) || !in_list(kCodaKeys, coda.key())) return 0;
+  const Nucleus *n = find_nucleus(nucleus.key());
   if (!n) return 0;
   bool has_coda = coda.size > 0;
   if ((n->kind == kOpen && has_coda) || (n->kind == kClosed && !has_coda)) return 0;
@@ -115,7 +122,7 @@ extern "C" int v_plausible(const v_syllable *s) {
     }
     return 0;
   }
-  if (!ok || !in_list(kOnsets, plain_of(*s, 0, start).view())) return 0;
+  if (!ok || !in_list(kOnsetKeys, plain_of(*s, 0, start).key())) return 0;
   return is_coda_prefix(plain_of(*s, end, s->count).view()) ? 1 : 0;
 }
 

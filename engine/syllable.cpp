@@ -1,25 +1,11 @@
 // The syllable record: parsing UTF-8 into letters and a tone, segmentation, tone placement,
 // horn agreement and rendering back to UTF-8.
+#include <algorithm>
+#include <array>
+
 #include "letters.h"
 
 namespace zelvan {
-
-Segments segment(const v_syllable &s) {
-  int n = s.count < 0 ? 0 : s.count > V_MAX_LETTERS ? V_MAX_LETTERS : s.count;
-  int start = 0;
-  while (start < n && !is_vowel(s.letters[start])) ++start;
-  if (start == n) return {n, n, false};
-  int end = start;
-  while (end < n && is_vowel(s.letters[end])) ++end;
-  bool ok = true;
-  for (int k = end; k < n; ++k) ok = ok && !is_vowel(s.letters[k]);
-  if (start == 1 && end - start >= 2) {
-    const v_letter &a = s.letters[0], &b = s.letters[1];
-    bool qu_gi = (a.base == 'q' && b.base == 'u') || (a.base == 'g' && b.base == 'i');
-    if (qu_gi && a.mark == 0 && b.mark == 0) start = 2;
-  }
-  return {start, end, ok};
-}
 
 Plain plain_of(const v_syllable &s, int first, int end) {
   Plain p{};
@@ -39,19 +25,39 @@ bool store_letter(v_syllable *out, uint8_t base, uint8_t mark, bool upper) {
   return true;
 }
 
-// Finds a vowel form in the table; stores the letter and returns false when the text cannot be a
-// syllable (no such form, or a second tone).
-bool parse_vowel(uint32_t cp, v_syllable *out) {
-  for (int row = 0; row < 12; ++row) {
-    for (uint32_t tone = 0; tone < 6; ++tone) {
+// Every vowel form, lower and upper case, sorted by code point for a binary search.
+struct VowelForm {
+  uint32_t cp;
+  uint8_t row, tone, upper;
+};
+
+constexpr auto kSortedForms = [] {
+  std::array<VowelForm, 12 * 6 * 2> forms{};
+  size_t n = 0;
+  for (uint8_t row = 0; row < 12; ++row) {
+    for (uint8_t tone = 0; tone < 6; ++tone) {
       uint32_t lower = kVowelForms[row][tone];
-      if (cp != lower && cp != upper_cp(lower)) continue;
-      if (tone != 0 && out->tone != 0) return false;
-      if (tone != 0) out->tone = tone;
-      return store_letter(out, static_cast<uint8_t>(kRowBase[row]), kRowMark[row], cp != lower);
+      forms[n++] = {lower, row, tone, 0};
+      forms[n++] = {upper_cp(lower), row, tone, 1};
     }
   }
-  return false;
+  std::sort(forms.begin(), forms.end(), [](auto &a, auto &b) { return a.cp < b.cp; });
+  return forms;
+}();
+
+static_assert(std::adjacent_find(kSortedForms.begin(), kSortedForms.end(),
+                                 [](auto &a, auto &b) { return a.cp == b.cp; }) ==
+                  kSortedForms.end(),
+              "every vowel form is one code point of its own");
+
+// Stores the vowel a code point stands for; false when it is none, or carries a second tone.
+bool parse_vowel(uint32_t cp, v_syllable *out) {
+  auto it = std::lower_bound(kSortedForms.begin(), kSortedForms.end(), cp,
+                             [](const VowelForm &f, uint32_t c) { return f.cp < c; });
+  if (it == kSortedForms.end() || it->cp != cp) return false;
+  if (it->tone != 0 && out->tone != 0) return false;
+  if (it->tone != 0) out->tone = it->tone;
+  return store_letter(out, static_cast<uint8_t>(kRowBase[it->row]), kRowMark[it->row], it->upper);
 }
 
 bool parse_one(uint32_t cp, v_syllable *out) {
@@ -109,7 +115,7 @@ extern "C" int v_parse(const char *text, v_syllable *out) {
 }
 
 extern "C" int v_segment(const v_syllable *s, int *start, int *end) {
-  Segments seg = s ? segment(*s) : Segments{0, 0, false};
+  Segments seg = s ? segment(*s) : Segments{0, 0, 0};
   if (start) *start = seg.start;
   if (end) *end = seg.end;
   return seg.ok ? 1 : 0;
