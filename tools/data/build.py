@@ -5,11 +5,12 @@ Downloads go to $ZELVAN_DATA_WORK (default /tmp/zelvan-data), never into the rep
 import catalogs
 import corrections
 import en_table
+import mozilla
 import prose
 import readme
 import shorthand
 import vi_tables
 
 if __name__ == "__main__":
-    for step in (catalogs, prose, vi_tables, en_table, corrections, shorthand, readme):
+    for step in (catalogs, mozilla, prose, vi_tables, en_table, corrections, shorthand, readme):
         step.main()

@@ -1,6 +1,6 @@
 """Writes en.tsv: the English words of SCOWL up to level 60 and the technical
-words users type, with counts from the English text extracted by catalogs.py
-and prose.py. A word the text lacks gets a small count from its SCOWL level."""
+words users type, with counts from the English text extracted by catalogs.py,
+mozilla.py and prose.py. A word the text lacks gets a small count from its SCOWL level."""
 
 import collections
 import re
@@ -39,8 +39,8 @@ def scowl_levels():
 
 def count_text():
     counts, total = collections.Counter(), 0
-    for name in ("catalog_en.txt", "prose_en.txt"):
-        for line in (common.WORK / "text" / name).read_text().splitlines():
+    for path in sorted((common.WORK / "text").glob("*_en.txt")):
+        for line in path.read_text().splitlines():
             tokens = [t for t in TOKEN.findall(line.lower()) if PLAIN.fullmatch(t)]
             counts.update(tokens)
             total += len(tokens)

@@ -11,6 +11,8 @@ ROLES = {
     "vi-prose": "vi.tsv, vi_freq.tsv (counts), corrections checks",
     "en-prose": "en.tsv (counts)",
     "catalog": "vi.tsv, vi_freq.tsv, en.tsv (counts), corrections checks",
+    "mozilla-vi": "vi.tsv, vi_freq.tsv (counts), corrections checks",
+    "mozilla-en": "en.tsv (counts)",
 }
 # Licenses of the parts we use where the copyright file covers many works.
 KNOWN = {"hunspell-vi": "GPL-2 (the Vietnamese list, dictionaries/vi)",

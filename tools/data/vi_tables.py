@@ -2,7 +2,7 @@
 those of the unaccented foreign words seen in Vietnamese text).
 
 Syllables come from hunspell-vi and from the Vietnamese text extracted by
-catalogs.py and prose.py; every syllable is listed in both tone styles
+catalogs.py, mozilla.py and prose.py; every syllable is listed in both tone styles
 (hoà and hòa). Counts are also kept in the work folder for corrections.py."""
 
 import collections
@@ -19,8 +19,8 @@ def count_text():
     forms, syllable pair counts and the number of words."""
     syl, foreign, misplaced = collections.Counter(), collections.Counter(), collections.Counter()
     pairs, total = collections.Counter(), 0
-    for name in ("catalog_vi.txt", "prose_vi.txt"):
-        for line in (common.WORK / "text" / name).read_text().splitlines():
+    for path in sorted((common.WORK / "text").glob("*_vi.txt")):
+        for line in path.read_text().splitlines():
             prev = None
             for token in common.words(line):
                 total += 1
