@@ -1,16 +1,16 @@
 """Writes vi.tsv (the syllables in use) and vi_freq.tsv (their frequencies and
 those of the unaccented foreign words seen in Vietnamese text).
 
-Syllables come from hunspell-vi and from the Vietnamese text extracted by
-catalogs.py, mozilla.py and prose.py; every syllable is listed in both tone styles
-(hoà and hòa). Counts are also kept in the work folder for corrections.py."""
+Syllables come from hunspell-vi and the hand-checked vi_seen.txt, counts from
+the Vietnamese text extracted by catalogs.py, mozilla.py and prose.py; every
+syllable is listed in both tone styles (hoà and hòa). Counts are also kept in
+the work folder for corrections.py."""
 
 import collections
 
 import common
 import syllable
 
-MIN_SEEN = 3      # an accented syllable seen this often joins vi.tsv
 MIN_FOREIGN = 5   # an a-z word seen this often is kept with its count
 
 
@@ -43,6 +43,12 @@ def hunspell_words():
     return {w.split("/")[0].lower() for w in dic.read_text().splitlines()[1:]}
 
 
+def listed(name):
+    """The words of a hand-checked list beside this script."""
+    lines = (common.HERE / name).read_text().splitlines()
+    return {line.strip() for line in lines if line.strip() and not line.startswith("#")}
+
+
 def both_styles(word):
     return {syllable.render(word, False), syllable.render(word, True)}
 
@@ -61,9 +67,12 @@ def main():
                          ("misplaced.tsv", misplaced), ("pairs.tsv", pairs)):
         save_counts(name, counts)
     hunspell = hunspell_words()
-    irregular = set((common.HERE / "vi_irregular.txt").read_text().split())
+    irregular = listed("vi_irregular.txt")
     known = {w for w in hunspell if syllable.valid(w)}
-    known |= {w for w, n in syl.items() if n >= MIN_SEEN and not w.isascii()}
+    for word in listed("vi_seen.txt"):
+        if not syllable.valid(word) or not syl.get(syllable.render(word, False)):
+            common.fail(f"vi_seen.txt: {word} is not a syllable seen in the text")
+        known.add(word)
     vi = {}
     for word in known:
         for form in both_styles(word):
