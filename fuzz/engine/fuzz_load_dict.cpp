@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   dict_fix("sữa lỗi");
   dict_total(letter);
   dict_each(
-      letter, [](const char *, const char *, uint32_t, void *) {}, nullptr);
+      letter, [](const char *, const char *, uint32_t, void *) { return 0; }, nullptr);
   for (const char *l = kLetters; *l; ++l) dict_clear(*l);
   return 0;
 }

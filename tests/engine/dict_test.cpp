@@ -96,6 +96,7 @@ TEST_F(Dict, EachVisitsEveryEntryAndClearEmptiesTheTable) {
   auto collect = [](const char *key, const char *value, uint32_t count, void *ctx) {
     static_cast<std::vector<std::string> *>(ctx)->push_back(std::string(key) + "=" + value + ":" +
                                                             std::to_string(count));
+    return 0;
   };
   EXPECT_EQ(dict_each('o', collect, &seen), 2u);
   std::sort(seen.begin(), seen.end());
@@ -266,6 +267,7 @@ TEST_F(Dict, ShippedDataLoads) {
     v_syllable s;
     if (!v_parse(key, &s) || !v_valid(&s))
       static_cast<std::vector<std::string> *>(bad)->push_back(key);
+    return 0;
   };
   std::vector<std::string> invalid;
   dict_each('v', check, &invalid);

@@ -176,8 +176,9 @@ void vupa_flush(vupa_engine *e, vupa_edit *edit);
  * fill them before typing starts, then change only 'o' and 'p', on the typing thread.
  * ------------------------------------------------------------------------------------------- */
 
-/* Called by dict_each for every entry; value is null when the entry has none. */
-typedef void (*dict_each_fn)(const char *key, const char *value, uint32_t count, void *context);
+/* Called by dict_each for every entry; value is null when the entry has none. The result is
+ * ignored, so a callback may return whatever its other uses need. */
+typedef int (*dict_each_fn)(const char *key, const char *value, uint32_t count, void *context);
 
 /* Inserts key if absent, replaces its value when value is given, adds count to its count and to
  * the table's total (both saturate). 1 on success; 0 for an empty key, an unknown letter or
