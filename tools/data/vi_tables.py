@@ -80,7 +80,8 @@ def main():
     vi.update({w: 0 for w in irregular})
     common.write_table("vi.tsv", vi, header=["Vietnamese syllables in use: syllable, count"])
     freq = {form: vi[form] for form in vi if vi[form] and syllable.valid(form)}
-    freq.update({w: n for w, n in foreign.items() if n >= MIN_FOREIGN})
+    # Single letters are variables and unit signs (x, c, s), not words.
+    freq.update({w: n for w, n in foreign.items() if n >= MIN_FOREIGN and len(w) > 1})
     common.write_table("vi_freq.tsv", freq, total=total,
                        header=["Word counts over Vietnamese text: word, count"])
 
