@@ -105,22 +105,29 @@ Table *table_of(int letter) {
   return at ? &g_tables[at - kLetters] : nullptr;
 }
 
+// The slot holding the key or, when it is absent, the empty slot that ends its probe run (keys
+// are never removed, so a present key always comes before that slot).
+size_t probe(const Table &t, const char *key, size_t len) {
+  size_t mask = t.capacity - 1;
+  size_t i = fnv1a(key, len) & mask;
+  for (; t.slots[i].key != nullptr; i = (i + 1) & mask) {
+    const Slot &slot = t.slots[i];
+    if (slot.length == len && std::memcmp(slot.key, key, len) == 0) break;
+  }
+  return i;
+}
+
 long find_slot(const Table &t, const char *key, size_t len) {
   if (t.size == 0 || len == 0) return -1;
-  size_t mask = t.capacity - 1;
-  for (size_t i = fnv1a(key, len) & mask; t.slots[i].key != nullptr; i = (i + 1) & mask) {
-    const Slot &slot = t.slots[i];
-    if (slot.length == len && std::memcmp(slot.key, key, len) == 0) return static_cast<long>(i);
-  }
-  return -1;
+  size_t i = probe(t, key, len);
+  return t.slots[i].key ? static_cast<long>(i) : -1;
 }
 
 long insert_key(Table &t, const char *key, size_t len) {
   if (len == 0 || len > std::numeric_limits<uint32_t>::max()) return -1;
   if (t.capacity < 2 * t.size + 2 && !grow(t)) return -1;
-  long found = find_slot(t, key, len);
-  if (found >= 0) return found;
-  size_t slot = free_slot(t, key, len);
+  size_t slot = probe(t, key, len);
+  if (t.slots[slot].key) return static_cast<long>(slot);
   char *copy = store_key(t, key, len);
   if (!copy) return -1;
   t.slots[slot] = Slot{copy, nullptr, 0, static_cast<uint32_t>(len)};
