@@ -255,8 +255,8 @@ TEST_F(Dict, ShippedDataLoads) {
     EXPECT_GT(dict_count('r', foreign), 0u);
   for (const char *english : {"the", "data", "firefox", "config", "plugin", "url"})
     EXPECT_GT(dict_count('e', english), 0u) << english;
-  EXPECT_GT(dict_total('e'), dict_sum('e') / 1000);
-  EXPECT_GT(dict_total('v'), 100000u);
+  EXPECT_GT(dict_total('e'), 1000000u);  // words counted in the English text
+  EXPECT_GT(dict_total('v'), 500000u);
   EXPECT_STREQ(dict_fix("sữa lỗi"), "sửa lỗi");
   EXPECT_STREQ(dict_fix("chia sẽ"), "chia sẻ");
   EXPECT_STREQ(dict_fix("họat"), "hoạt");
