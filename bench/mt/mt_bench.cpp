@@ -38,7 +38,7 @@ void BM_PingRoundTrip(benchmark::State &state) {
     benchmark::DoNotOptimize(helper.expect_line());
   }
 }
-BENCHMARK(BM_PingRoundTrip);
+BENCHMARK(BM_PingRoundTrip)->UseRealTime();
 
 void BM_Request100Lines(benchmark::State &state) {
   Helper helper;
@@ -52,7 +52,7 @@ void BM_Request100Lines(benchmark::State &state) {
   }
   state.SetItemsProcessed(state.iterations() * 100);
 }
-BENCHMARK(BM_Request100Lines);
+BENCHMARK(BM_Request100Lines)->UseRealTime();
 
 }  // namespace
 }  // namespace zelvan::mt::testing
