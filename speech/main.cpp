@@ -17,7 +17,8 @@ int main(int argc, char **argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  SherpaRecognizer recognizer({options->libDir, options->modelDir, options->threads});
+  // Kept for the whole process and never destroyed, like the library's recogniser inside it.
+  static SherpaRecognizer recognizer({options->libDir, options->modelDir, options->threads});
   const char *debug = std::getenv("ZELVAN_VOICE_DEBUG");
   std::FILE *trace = debug != nullptr && *debug != '\0' ? stderr : nullptr;
   if (options->once) return runOnce(options->files, recognizer, stdout, trace);

@@ -1,10 +1,10 @@
 #include "speech/wav.h"
 
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <new>
-#include <stdexcept>
 
 #include "speech/analysis.h"
 
@@ -106,7 +106,7 @@ std::optional<std::vector<float>> readWav16k(const std::string &path) {
     auto wav = parseWav(bytes);
     if (!wav) return std::nullopt;
     return resampleTo16k(wav->mono, wav->sampleRate);
-  } catch (const std::bad_alloc &) {
+  } catch (const std::exception &) {  // memory ran out, or the path is no readable file
     return std::nullopt;
   }
 }
