@@ -19,6 +19,13 @@ std::size_t FdSource::read(void *buffer, std::size_t size) {
   }
 }
 
+std::size_t MemorySource::read(void *buffer, std::size_t size) {
+  const std::size_t n = std::min(size, bytes_.size());
+  std::memcpy(buffer, bytes_.data(), n);
+  bytes_.remove_prefix(n);
+  return n;
+}
+
 CommandReader::CommandReader(ByteSource &source) : source_(source), buffer_(kBufferBytes) {}
 
 bool CommandReader::fill() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelvan::speech {
@@ -24,6 +25,16 @@ class FdSource final : public ByteSource {
 
  private:
   int fd_;
+};
+
+// Reads bytes held in memory (for tests and fuzzing of the command loop).
+class MemorySource final : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t read(void *buffer, std::size_t size) override;
+
+ private:
+  std::string_view bytes_;
 };
 
 class CommandReader {
