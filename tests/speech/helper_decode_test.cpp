@@ -26,6 +26,16 @@ std::vector<float> twoSecondsLoudFrame5() {
   return samples;
 }
 
+TEST(HelperCommandLine, WithoutBothFoldersPrintsUsageAndExits2) {
+  for (const std::vector<std::string> &argv :
+       {std::vector<std::string>{ZELVAN_VOICE_BIN}, {ZELVAN_VOICE_BIN, "--lib", "x", "--once"}}) {
+    ChildProcess helper(argv);
+    EXPECT_EQ(helper.readErrorLine(),
+              "usage: zelvanVoice --lib DIR --model DIR [--threads N] [--once FILE.wav ...]");
+    EXPECT_EQ(helper.exitStatus(), 2);
+  }
+}
+
 TEST_F(HelperDecode, LoadsTheTransducerOnceAndQuits) {
   auto helper = start({}, {"--threads", "3"});
   ASSERT_TRUE(helper->write("ping\npingpong\nquit\n"));
