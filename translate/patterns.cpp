@@ -1,5 +1,7 @@
 #include "patterns.h"
 
+#include <unicode/uchar.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -61,24 +63,18 @@ std::string escapePattern(std::string_view literal) {
   return out;
 }
 
-std::optional<Pattern> Pattern::tryCompile(std::string_view pattern, bool caseInsensitive) {
+Pattern Pattern::compile(std::string_view pattern, bool caseInsensitive) {
   UErrorCode status = U_ZERO_ERROR;
   UParseError where;
   std::shared_ptr<const icu::RegexPattern> compiled(
       icu::RegexPattern::compile(fromUtf8(unicodePattern(pattern)),
                                  caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0, where, status));
-  if (U_FAILURE(status) || !compiled) return std::nullopt;
-  return Pattern(std::move(compiled));
-}
-
-Pattern Pattern::compile(std::string_view pattern, bool caseInsensitive) {
-  std::optional<Pattern> compiled = tryCompile(pattern, caseInsensitive);
-  if (!compiled) {
+  if (U_FAILURE(status) || !compiled) {
     std::fprintf(stderr, "zelvan: pattern does not compile: %.*s\n", int(pattern.size()),
                  pattern.data());
     std::abort();
   }
-  return *compiled;
+  return Pattern(std::move(compiled));
 }
 
 std::unique_ptr<icu::RegexMatcher> Pattern::matcher(const icu::UnicodeString &text) const {
@@ -93,6 +89,10 @@ std::unique_ptr<icu::RegexMatcher> Pattern::matcher(const icu::UnicodeString &te
 
 bool Pattern::foundIn(const icu::UnicodeString &text) const {
   return matcher(text)->find();
+}
+
+bool isWordCharacter(UChar32 c) {
+  return c == u'_' || (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
 }
 
 icu::UnicodeString group(const icu::RegexMatcher &matcher, int32_t n) {

@@ -6,7 +6,6 @@
 #include <unicode/unistr.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +24,6 @@ class Pattern {
  public:
   // A pattern that does not compile is a programming error: the program stops.
   static Pattern compile(std::string_view pattern, bool caseInsensitive = false);
-  // For patterns built from outside text: none when it does not compile.
-  static std::optional<Pattern> tryCompile(std::string_view pattern, bool caseInsensitive = false);
 
   // A matcher over text, which must outlive it.
   std::unique_ptr<icu::RegexMatcher> matcher(const icu::UnicodeString &text) const;
@@ -59,6 +56,9 @@ icu::UnicodeString replaceMatches(const Pattern &pattern, const icu::UnicodeStri
   });
   return out.append(text, copied, text.length() - copied);
 }
+
+// A word character of the dialect: a letter, a digit or "_".
+bool isWordCharacter(UChar32 c);
 
 // Group n of the current match.
 icu::UnicodeString group(const icu::RegexMatcher &matcher, int32_t n);

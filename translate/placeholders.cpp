@@ -1,5 +1,7 @@
 #include "placeholders.h"
 
+#include <unicode/uchar.h>
+
 namespace VupaMTText {
 
 namespace {
@@ -16,6 +18,24 @@ std::string wrapNumbers(const Pattern &pattern, std::string_view text, std::stri
   return toUtf8(replaceMatches(pattern, source, [&](const icu::RegexMatcher &m) {
     return icu::UnicodeString(before).append(group(m, 1)).append(after);
   }));
+}
+
+// Pattern white space ("\s"): tab, line feed, form feed, carriage return and separators.
+bool isPatternSpace(UChar32 c) {
+  return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' ||
+         (U_GET_GC_MASK(c) & U_GC_Z_MASK) != 0;
+}
+
+// Whether some occurrence of the token in the text is followed by white space and a word
+// character (the pattern token + "\s+\w").
+bool followedBySpaceThenWord(const icu::UnicodeString &text, const icu::UnicodeString &token) {
+  for (int32_t at = text.indexOf(token); at >= 0; at = text.indexOf(token, at + 1)) {
+    int32_t i = at + token.length();
+    if (i >= text.length() || !isPatternSpace(text.char32At(i))) continue;
+    while (i < text.length() && isPatternSpace(text.char32At(i))) i = text.moveIndex32(i, 1);
+    if (i < text.length() && isWordCharacter(text.char32At(i))) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -49,12 +69,12 @@ std::string repairSpacing(std::string_view output, std::string_view source,
                           const TokenList &tokens) {
   icu::UnicodeString text = fromUtf8(output), original = fromUtf8(source);
   for (const std::string &token : tokens) {
-    std::string literal = escapePattern(token);
-    std::optional<Pattern> spaced = Pattern::tryCompile(literal + "\\s+\\w");
-    std::optional<Pattern> glued = Pattern::tryCompile(literal + "(?=\\w)");
-    if (!spaced || !glued || !spaced->foundIn(original)) continue;
-    text = replaceMatches(*glued, text,
-                          [](const icu::RegexMatcher &m) { return group(m, 0).append(u' '); });
+    icu::UnicodeString literal = fromUtf8(token);
+    if (literal.isEmpty() || !followedBySpaceThenWord(original, literal)) continue;
+    for (int32_t at = text.indexOf(literal); at >= 0; at = text.indexOf(literal, at)) {
+      at += literal.length();
+      if (at < text.length() && isWordCharacter(text.char32At(at))) text.insert(at++, u' ');
+    }
   }
   return toUtf8(text);
 }

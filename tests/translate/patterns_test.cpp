@@ -52,8 +52,4 @@ TEST(PatternDialect, EscapedTextMatchesItself) {
   EXPECT_FALSE(exact.foundIn(VupaMTText::fromUtf8("f(x)[0]+aXb*c?^$|{1}\\")));
 }
 
-TEST(PatternDialect, BrokenOutsidePatternIsRefused) {
-  EXPECT_FALSE(Pattern::tryCompile("(unclosed").has_value());
-}
-
 }  // namespace

@@ -79,6 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
         SpacingRow{
             "glued_word", "Xem user_idngay", "See user_id now", {"user_id"}, "Xem user_id ngay"},
         SpacingRow{"every_glued_copy", "a.cđi a.cvề", "a.c go", {"a.c"}, "a.c đi a.c về"},
+        SpacingRow{"source_space_then_punctuation",
+                   "user_idxong",
+                   "user_id - done",
+                   {"user_id"},
+                   "user_idxong"},
+        SpacingRow{
+            "source_tab_then_word", "user_idxong", "user_id\tdone", {"user_id"}, "user_id xong"},
         SpacingRow{"glued_in_source_too", "f(x)y", "f(x)y", {"f(x)"}, "f(x)y"},
         SpacingRow{"followed_by_punctuation", "`a+b`, rồi", "`a+b` then", {"`a+b`"}, "`a+b`, rồi"},
         SpacingRow{"pattern_characters_literal",
