@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include "languages.h"
 #include "patterns.h"
 
 namespace VupaMTText {
@@ -58,7 +59,7 @@ std::vector<std::string> splitSentences(std::string_view text, std::string_view 
   icu::UnicodeString paragraph = fromUtf8(text);
   bool latin = language == "en" || language == "vi";
   std::vector<icu::UnicodeString> pieces = cut(latin ? latinCut() : generalCut(), paragraph);
-  bool noSpace = language == "zh" || language == "ja" || language == "th";
+  bool noSpace = VupaLanguages::isNoSpaceLanguage(language);
   if (!latin && !noSpace) pieces = mergeAfterAbbreviations(std::move(pieces));
   std::vector<std::string> sentences;
   for (const icu::UnicodeString &piece : pieces)
