@@ -1,0 +1,140 @@
+// The commit of the word in progress together with its terminator, in a fixed order of steps:
+// decision, relearning, corrections, shorthand, capitalisation, second decision, output, and
+// the bookkeeping of context for the words that follow.
+#include <cstring>
+
+#include "pipeline.h"
+#include "text.h"
+
+namespace zelvan {
+
+namespace {
+
+bool is_sentence_end(const char *t) {
+  return t[0] && !t[1] && std::strchr(".!?", t[0]);
+}
+bool is_punct(const char *t) {
+  return t[0] && !t[1] && std::strchr("!,.:;?", t[0]);
+}
+bool is_space(const char *t) {
+  return t[0] == ' ' && !t[1];
+}
+
+// Only a terminator is committed: punctuation right after a Vietnamese word takes the place of
+// the space that followed it, and a space after a sentence end capitalises the next word.
+void commit_terminator(vupa_engine &e, vupa_edit &edit, const char *t) {
+  e.pending = 0;
+  bool punct = e.options & VUPA_OPT_PUNCT;
+  if (punct && is_punct(t) && e.auto_space) {
+    edit.backspace = 1;
+    e.retype_state = 0;
+    e.sentence_end = is_sentence_end(t);
+    e.capitalize_next = 0;
+  } else if (punct && is_space(t)) {
+    if (e.sentence_end) e.capitalize_next = 1;
+    e.sentence_end = 0;
+  } else {
+    e.sentence_end = e.capitalize_next = 0;
+  }
+  e.auto_space = 0;
+  append_cut(edit.commit, sizeof edit.commit, t);
+  e.space_before = 0;
+  if (edit.commit[0]) e.last_char = last_cp(edit.commit);
+}
+
+void begin(vupa_engine &e, const char *term, WordCommit &w) {
+  w = WordCommit{};
+  w.key_count = e.key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e.key_count;
+  std::memcpy(w.keys, e.keys, static_cast<size_t>(w.key_count));
+  w.keys[w.key_count] = '\0';
+  w.term = term;
+  const char *p = term;
+  decide_language(e, *term ? utf8_get(&p) : 0, true, w.decision);
+  w.prior = english_prior(e);
+  v_syllable s;
+  vupa_compose(&e, &s, nullptr, 0);
+  v_render(&s, (e.options & VUPA_OPT_OLDTONE) != 0, w.reading, sizeof w.reading);
+  w.changed = w.key_count <= V_MAX_LETTERS && std::strcmp(w.reading, w.keys) != 0;
+}
+
+void capitalize_sentence_start(vupa_engine &e, WordCommit &w) {
+  if ((e.options & VUPA_OPT_PUNCT) && e.capitalize_next) {
+    Decision &d = w.decision;
+    bool known = false;
+    if (d.mode == VUPA_LANG_UNKNOWN) {
+      char lower[VUPA_TEXT_SIZE];
+      lower_form(d.text, lower, sizeof lower);
+      known = known_vietnamese_word(lower);
+    }
+    bool lettered = d.mode == VUPA_LANG_VI || d.mode == VUPA_LANG_FOREIGN;
+    if ((lettered && !has_ascii_upper(d.text, std::strlen(d.text))) || known) {
+      capitalize(d.text, sizeof d.text);
+      w.capitalized = true;
+    }
+  }
+  e.capitalize_next = 0;
+}
+
+// Whether the committed word lets following punctuation replace its space.
+bool counts_as_vietnamese(const vupa_engine &e, const Decision &d) {
+  if (utf8_count(d.text) < 2) return false;
+  if (d.mode == VUPA_LANG_VI) return true;
+  if (d.mode != VUPA_LANG_UNKNOWN || e.last_lang != VUPA_LANG_VI) return false;
+  char lower[VUPA_TEXT_SIZE];
+  lower_form(d.text, lower, sizeof lower);
+  return known_vietnamese_word(lower);
+}
+
+void remember_context(vupa_engine &e, const WordCommit &w, const vupa_edit &edit) {
+  const Decision &d = w.decision;
+  e.lang_before2 = e.lang_before;
+  e.lang_before = e.last_lang;
+  e.last_lang = d.reason == kReasonBothTables ? VUPA_LANG_UNKNOWN : d.mode;
+  if (e.space_before) {
+    std::memcpy(e.prev_prev_word, e.prev_word, sizeof e.prev_word);
+  } else {
+    e.prev_prev_word[0] = '\0';
+  }
+  copy_cut(e.prev_word, sizeof e.prev_word, d.text);
+  e.space_before = is_space(w.term);
+  e.last_all_caps = is_all_caps(d.text);
+  bool composed_caps = d.mode == VUPA_LANG_VI && std::strcmp(d.text, w.keys) != 0;
+  if (!e.last_all_caps) {
+    e.caps_run = 0;
+  } else if (composed_caps || (edit.backspace != 0 && e.last_lang == VUPA_LANG_VI)) {
+    ++e.caps_run;
+  }
+}
+
+void commit_in_progress(vupa_engine &e, vupa_edit &edit, const char *t) {
+  WordCommit w;
+  begin(e, t, w);
+  bool relearn = (e.options & VUPA_OPT_LEARN) && e.retype_state == 2;
+  w.relearned = relearn && apply_retype_rule(e, w);
+  e.key_count = 0;
+  if (!w.relearned && (e.options & VUPA_OPT_SPELL)) apply_corrections(e, w, edit);
+  if (!w.relearned && (e.options & VUPA_OPT_SHORTHAND)) expand_shorthand(e, w);
+  capitalize_sentence_start(e, w);
+  if (e.options & VUPA_OPT_AUTOLANG) second_decision(e, w, edit);
+  append_cut(edit.commit, sizeof edit.commit, w.decision.text);
+  append_cut(edit.commit, sizeof edit.commit, t);
+  edit.mode = w.decision.mode;
+  edit.corrected = w.corrected || w.relearned || w.expanded;
+  bool vi = counts_as_vietnamese(e, w.decision);
+  e.auto_space = vi && is_space(t);
+  e.sentence_end = vi && is_sentence_end(t);
+  e.suggestion[0] = '\0';
+  if (e.options & VUPA_OPT_SUGGEST) record_suggestion(e, w);
+  remember_context(e, w, edit);
+  if (edit.commit[0]) e.last_char = last_cp(edit.commit);
+  if (e.options & VUPA_OPT_LEARN) record_learning(e, w);
+}
+
+}  // namespace
+
+void vupa_commit_word(vupa_engine &e, vupa_edit &edit, const char *term) {
+  if (e.key_count <= 0) return commit_terminator(e, edit, term);
+  commit_in_progress(e, edit, term);
+}
+
+}  // namespace zelvan

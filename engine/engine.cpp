@@ -1,0 +1,134 @@
+// The engine record and its key-level calls: each key either extends the word in progress and
+// re-renders its composing text, or commits the word together with the key.
+#include <cstdlib>
+#include <cstring>
+
+#include "pipeline.h"
+#include "text.h"
+
+using namespace zelvan;
+
+namespace {
+
+bool is_letter(uint32_t cp) {
+  return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
+}
+
+// Empties the edit (its texts only up to their terminators: this runs on every key).
+void clear(vupa_engine &e, vupa_edit &edit) {
+  edit.backspace = 0;
+  edit.commit[0] = edit.preedit[0] = '\0';
+  edit.mode = edit.corrected = 0;
+  e.suggestion[0] = '\0';
+}
+
+void commit_bare(vupa_engine &e, vupa_edit &edit) {
+  vupa_commit_word(e, edit, "");
+  e.space_before = 0;
+}
+
+void start_word(vupa_engine &e) {
+  if (e.retype_state == 1) e.retype_state = 0;
+  e.char_before_word = e.last_char;
+}
+
+int add_key(vupa_engine &e, vupa_edit &edit, uint32_t cp) {
+  if (e.key_count >= VUPA_MAX_KEYS) {
+    commit_bare(e, edit);
+    start_word(e);
+  } else if (e.key_count <= 0) {
+    start_word(e);
+  }
+  e.keys[e.key_count++] = static_cast<char>(cp);
+  vupa_render_preedit(e, edit);
+  return 1;
+}
+
+// Code points that cannot be encoded as UTF-8 are committed as U+FFFD.
+uint32_t encodable(uint32_t cp) {
+  return (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? 0xFFFD : cp;
+}
+
+}  // namespace
+
+extern "C" vupa_engine *vupa_new(void) {
+  auto *e = static_cast<vupa_engine *>(std::calloc(1, sizeof(vupa_engine)));
+  if (e) e->options = VUPA_OPT_DEFAULT;
+  return e;
+}
+
+extern "C" void vupa_free(vupa_engine *e) {
+  std::free(e);
+}
+
+extern "C" void vupa_set_method(vupa_engine *e, int method) {
+  if (e) e->method = method == VUPA_VNI ? VUPA_VNI : VUPA_TELEX;
+}
+
+extern "C" void vupa_set_options(vupa_engine *e, uint32_t bits) {
+  if (e) e->options = bits;
+}
+
+extern "C" uint32_t vupa_get_options(const vupa_engine *e) {
+  return e ? e->options : 0;
+}
+
+extern "C" void vupa_reset(vupa_engine *e) {
+  if (!e) return;
+  e->key_count = 0;
+  e->retype_state = 0;
+  e->pending = 0;
+  if (e->options & VUPA_OPT_LEARN) count_personal(*e);
+  e->personal_pending[0] = '\0';
+  e->last_char = 0;
+  e->space_before = 0;
+  e->prev_word[0] = e->prev_prev_word[0] = '\0';
+  e->auto_space = e->sentence_end = e->capitalize_next = 0;
+  e->suggestion[0] = '\0';
+}
+
+extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
+  if (!e || !edit) return 0;
+  clear(*e, *edit);
+  if (e->options & VUPA_OPT_OFF) {
+    if (e->key_count > 0) vupa_commit_word(*e, *edit, "");
+    return 0;
+  }
+  if (cp < 32 || cp == 127) {
+    commit_bare(*e, *edit);
+    // The application inserts the key itself (a line break, a tab): the next word does not
+    // follow the character before it, so a full stop there does not make it look like code.
+    e->last_char = cp;
+    return 0;
+  }
+  bool in_word = e->key_count > 0;
+  bool vni_digit = e->method == VUPA_VNI && cp >= '0' && cp <= '9';
+  if (is_letter(cp) || (in_word && vni_digit)) return add_key(*e, *edit, cp);
+  char term[8] = {};
+  utf8_put(encodable(cp), term, sizeof term);
+  vupa_commit_word(*e, *edit, term);
+  return 1;
+}
+
+extern "C" int vupa_backspace(vupa_engine *e, vupa_edit *edit) {
+  if (!e || !edit) return 0;
+  clear(*e, *edit);
+  if (e->key_count > 0) {
+    --e->key_count;
+    vupa_render_preedit(*e, *edit);
+    return 1;
+  }
+  e->auto_space = e->sentence_end = e->capitalize_next = e->space_before = 0;
+  if (e->retype_state != 0) {
+    ++e->retype_deleted;
+    int d = e->retype_deleted, c = e->retype_chars;
+    e->retype_state = d == c ? 2 : d < c ? 1 : 0;
+  }
+  return 0;
+}
+
+extern "C" void vupa_flush(vupa_engine *e, vupa_edit *edit) {
+  if (!e || !edit) return;
+  clear(*e, *edit);
+  commit_bare(*e, *edit);
+}

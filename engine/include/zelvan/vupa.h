@@ -1,0 +1,171 @@
+/* Zelvan typing engine: the flat, C-compatible interface.
+ *
+ * The engine is a library of plain functions over plain records. Every buffer is fixed in size
+ * and owned by the caller; every copy is cut to its buffer and UTF-8 characters are never split.
+ * No function raises an error or throws: they return counts, 1 or 0. Null pointers are accepted
+ * everywhere and give 0 (or do nothing). Text is NUL-terminated UTF-8.
+ */
+#ifndef ZELVAN_VUPA_H
+#define ZELVAN_VUPA_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Typing methods. */
+#define VUPA_TELEX 0
+#define VUPA_VNI 1
+
+/* Option bits (vupa_set_options). */
+#define VUPA_OPT_AUTOLANG 1u   /* leave foreign (English) words as typed */
+#define VUPA_OPT_SPELL 2u      /* spelling repairs and correction tables */
+#define VUPA_OPT_OLDTONE 4u    /* old tone placement: òa, ùy instead of oà, uỳ */
+#define VUPA_OPT_OFF 8u        /* Vietnamese input off: keys pass through */
+#define VUPA_OPT_LEARN 16u     /* learn from corrections, count used words */
+#define VUPA_OPT_SHORTHAND 32u /* expand shorthand */
+#define VUPA_OPT_PUNCT 64u     /* sentence punctuation and capitalisation */
+#define VUPA_OPT_SUGGEST 128u  /* offer the other reading of an ambiguous word for Tab */
+#define VUPA_OPT_DEFAULT 211u
+
+/* Capacities. */
+#define VUPA_MAX_KEYS 48 /* raw keys of one word */
+#define V_MAX_LETTERS 32 /* letters of one syllable; longer words are never composed */
+#define VUPA_COMMIT_SIZE 512
+#define VUPA_PREEDIT_SIZE 256
+#define VUPA_WORD_SIZE 96
+#define VUPA_TEXT_SIZE 256
+#define VUPA_KEYS_SIZE 49
+
+/* Diacritic marks of a letter. */
+#define V_MARK_NONE 0
+#define V_MARK_HAT 1    /* circumflex: â ê ô */
+#define V_MARK_BREVE 2  /* ă */
+#define V_MARK_HORN 3   /* ơ ư */
+#define V_MARK_STROKE 4 /* đ */
+
+/* Languages of a committed word (vupa_edit.mode). */
+#define VUPA_LANG_UNKNOWN 0
+#define VUPA_LANG_VI 1
+#define VUPA_LANG_FOREIGN 2
+
+typedef struct v_letter {
+  uint8_t base;  /* lower-case ASCII base letter (or another ASCII byte, rendered as itself) */
+  uint8_t mark;  /* V_MARK_* */
+  uint8_t upper; /* 1 when shown in upper case */
+} v_letter;
+
+typedef struct v_syllable {
+  v_letter letters[V_MAX_LETTERS];
+  int32_t count; /* 0..32 */
+  uint32_t tone; /* 0 level, 1 acute, 2 grave, 3 hook above, 4 tilde, 5 dot below */
+} v_syllable;
+
+typedef struct vupa_edit {
+  int32_t backspace;               /* characters before the caret to delete first */
+  char commit[VUPA_COMMIT_SIZE];   /* text to insert after the deletion (at most 511 bytes) */
+  char preedit[VUPA_PREEDIT_SIZE]; /* composing text of the word being typed; empty: none */
+  int32_t mode;                    /* VUPA_LANG_* of the committed word */
+  int32_t corrected;               /* 1 if a correction, learned choice or shorthand applied */
+} vupa_edit;
+
+typedef struct vupa_compose_stats {
+  int32_t tone_undone;
+  int32_t hat_undone;
+  int32_t horn_undone;
+  int32_t stroke_undone;
+  int32_t horn_u_pos;    /* index of the ư made by a lone Telex w, -1 if none */
+  int32_t prev_key;      /* previous key of the word, lower-cased */
+  int32_t undo_adjacent; /* a mark or tone was cancelled by its key typed twice in a row */
+  int32_t undo_later;    /* ... by a key that was not directly repeated */
+  int32_t mark_adjacent; /* a mark was placed on a letter equal to the previous key (aa, ow, dd) */
+  int32_t mark_later;    /* ... on a letter that was not the previous key (ana) */
+  int32_t tone_count;    /* times a tone was set or changed */
+  int32_t strict;
+} vupa_compose_stats;
+
+typedef struct vupa_engine {
+  int32_t method;
+  uint32_t options;
+  char keys[52]; /* raw keys of the current word, not terminated, at most 48 used */
+  int32_t key_count;
+  char prev_word[VUPA_WORD_SIZE];
+  char prev_prev_word[VUPA_WORD_SIZE];
+  int32_t auto_space;
+  int32_t sentence_end;
+  int32_t capitalize_next;
+  char suggestion[VUPA_TEXT_SIZE];
+  char suggestion_keys[VUPA_KEYS_SIZE];
+  char suggestion_lang;
+  int32_t suggestion_backspace;
+  char suggestion_tail[8];
+  int32_t space_before;
+  int32_t last_lang;
+  int32_t lang_before;
+  int32_t lang_before2;
+  uint32_t last_char;
+  uint32_t char_before_word;
+  int32_t last_all_caps;
+  int32_t caps_run;
+  char retype_keys[VUPA_KEYS_SIZE];
+  char retype_marker;
+  int32_t retype_chars;
+  int32_t retype_deleted;
+  int32_t retype_state;
+  int32_t pending;
+  char pending_keys_lower[VUPA_KEYS_SIZE];
+  char pending_keys[VUPA_KEYS_SIZE];
+  char pending_vi_lower[VUPA_TEXT_SIZE];
+  char pending_vi_other[VUPA_TEXT_SIZE];
+  char pending_vi[VUPA_TEXT_SIZE];
+  double pending_prior;
+  int32_t pending_adjacent;
+  char pending_lang;
+  char pending_output[VUPA_TEXT_SIZE];
+  char pending_after[VUPA_TEXT_SIZE];
+  int32_t pending_after_words;
+  int32_t pending_caps;
+  int32_t pending_capitalized;
+  char personal_pending[VUPA_TEXT_SIZE];
+} vupa_engine;
+
+/* UTF-8 helpers. */
+int utf8_put(uint32_t cp, char *dst, size_t len);
+uint32_t utf8_get(const char **cursor);
+size_t utf8_count(const char *text);
+
+/* Syllable model. */
+int v_is_vowel(v_letter letter);
+int v_parse(const char *text, v_syllable *out);
+/* Nucleus bounds [start, end); returns 1 when the syllable is well formed (ok flag). */
+int v_segment(const v_syllable *s, int *start, int *end);
+int v_tone_pos(const v_syllable *s, int old_style);
+void v_normalize(v_syllable *s);
+int v_valid(const v_syllable *s);
+int v_plausible(const v_syllable *s);
+int v_spell_rules(v_syllable *s);
+size_t v_render(const v_syllable *s, int old_style, char *buf, size_t size);
+size_t v_render_lower(const v_syllable *s, int old_style, char *buf, size_t size);
+size_t v_plain(const v_syllable *s, int first, int end, char *buf, size_t size);
+
+/* Composition of the current word's keys. */
+void vupa_compose(const vupa_engine *e, v_syllable *out, vupa_compose_stats *stats, int strict);
+
+/* Engine lifecycle and key-level calls. */
+vupa_engine *vupa_new(void);
+void vupa_free(vupa_engine *e);
+void vupa_set_method(vupa_engine *e, int method);
+void vupa_set_options(vupa_engine *e, uint32_t bits);
+uint32_t vupa_get_options(const vupa_engine *e);
+void vupa_reset(vupa_engine *e);
+int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit);
+int vupa_backspace(vupa_engine *e, vupa_edit *edit);
+void vupa_flush(vupa_engine *e, vupa_edit *edit);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZELVAN_VUPA_H */

@@ -1,0 +1,104 @@
+#include "text.h"
+
+#include <cstring>
+
+namespace zelvan {
+
+namespace {
+
+constexpr char16_t kLowerAlphabet[] =
+    u"aàáảãạăằắẳẵặâầấẩẫậbcdđeèéẻẽẹêềếểễệfghiìíỉĩịjklmnoòóỏõọôồốổỗộơờớởỡợpqrstuùúủũụưừứửữựvwxyỳýỷỹỵ"
+    u"z";
+constexpr char16_t kUpperAlphabet[] =
+    u"AÀÁẢÃẠĂẰẮẲẴẶÂẦẤẨẪẬBCDĐEÈÉẺẼẸÊỀẾỂỄỆFGHIÌÍỈĨỊJKLMNOÒÓỎÕỌÔỒỐỔỖỘƠỜỚỞỠỢPQRSTUÙÚỦŨỤƯỪỨỬỮỰVWXYỲÝỶỸỴ"
+    u"Z";
+static_assert(sizeof kLowerAlphabet == sizeof kUpperAlphabet);
+
+bool is_continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+void append_cut(char *dst, size_t size, const char *src) {
+  if (!dst || size == 0 || !src) return;
+  size_t len = std::strlen(dst);
+  size_t room = len < size ? size - 1 - len : 0;
+  size_t n = std::strlen(src);
+  if (n > room) {
+    n = room;
+    while (n > 0 && is_continuation(src[n])) --n;
+  }
+  std::memcpy(dst + len, src, n);
+  dst[len + n] = '\0';
+}
+
+void copy_cut(char *dst, size_t size, const char *src) {
+  if (!dst || size == 0) return;
+  dst[0] = '\0';
+  append_cut(dst, size, src);
+}
+
+uint32_t last_cp(const char *text) {
+  size_t n = text ? std::strlen(text) : 0;
+  if (n == 0) return 0;
+  size_t at = n - 1;
+  while (at > 0 && is_continuation(text[at])) --at;
+  const char *p = text + at;
+  return utf8_get(&p);
+}
+
+void capitalize(char *text, size_t size) {
+  if (!text || !*text) return;
+  const char *p = text;
+  uint32_t first = utf8_get(&p);
+  for (size_t i = 0; kLowerAlphabet[i]; ++i) {
+    if (kLowerAlphabet[i] != first) continue;
+    char rest[VUPA_COMMIT_SIZE];
+    copy_cut(rest, sizeof rest, p);
+    char head[8] = {};
+    utf8_put(kUpperAlphabet[i], head, sizeof head);
+    copy_cut(text, size, head);
+    append_cut(text, size, rest);
+    return;
+  }
+}
+
+bool is_all_caps(const char *word) {
+  if (!word) return true;
+  v_syllable s;
+  if (v_parse(word, &s)) {
+    for (int i = 0; i < s.count; ++i) {
+      if (!s.letters[i].upper) return false;
+    }
+    return true;
+  }
+  if (!*word) return true;
+  for (const char *p = word; *p; ++p) {
+    if (*p < 'A' || *p > 'Z') return false;
+  }
+  return true;
+}
+
+void lower_form(const char *word, char *out, size_t size) {
+  if (!out || size == 0) return;
+  v_syllable s;
+  if (word && v_parse(word, &s)) {
+    for (int i = 0; i < s.count; ++i) s.letters[i].upper = 0;
+    v_render(&s, 0, out, size);
+    return;
+  }
+  copy_cut(out, size, word);
+  for (char *p = out; *p; ++p) {
+    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p + 32);
+  }
+}
+
+bool has_ascii_upper(const char *text, size_t len) {
+  for (size_t i = 0; i < len; ++i) {
+    if (text[i] >= 'A' && text[i] <= 'Z') return true;
+  }
+  return false;
+}
+
+}  // namespace zelvan

@@ -1,0 +1,140 @@
+#include "convert.h"
+
+namespace zelvan::convert {
+
+namespace {
+
+// Byte length of the UTF-8 sequence at the start of text, or 0 when it is not valid: overlong
+// forms, surrogates and code points above U+10FFFF are refused.
+size_t valid_sequence(std::string_view text) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
+             : lead >= 0xE0 && lead <= 0xEF ? 3
+             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                            : 0;
+  if (n == 0 || text.size() < n) return 0;
+  for (size_t i = 1; i < n; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  unsigned char second = byte(1);
+  if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
+  if (lead == 0xED && second > 0x9F) return 0;  // surrogate
+  if (lead == 0xF0 && second < 0x90) return 0;  // overlong
+  if (lead == 0xF4 && second > 0x8F) return 0;  // above U+10FFFF
+  return n;
+}
+
+void drop_last_char(std::string &out) {
+  while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+  if (!out.empty()) out.pop_back();
+}
+
+}  // namespace
+
+const char *const kUsage =
+    "usage: zelvan-convert [--vni] [--old-tone] [--options BITS] [--lines] [FILE...]\n"
+    "Types the UTF-8 text of each FILE (or of standard input) into the Zelvan typing engine, as\n"
+    "Telex keys unless --vni is given, and prints the text the engine commits.\n"
+    "  --vni           type the keys as VNI\n"
+    "  --old-tone      place tones in the old style (hòa, thúy)\n"
+    "  --options BITS  the engine's option bits as a decimal number (default 211)\n"
+    "  --lines         type each line into a fresh field and print one line per input line\n";
+
+std::optional<std::string> parse_args(const std::vector<std::string> &args, Options &out,
+                                      bool &help) {
+  help = false;
+  bool old_tone = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &a = args[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--vni") {
+      out.method = VUPA_VNI;
+    } else if (a == "--old-tone") {
+      old_tone = true;
+    } else if (a == "--lines") {
+      out.lines = true;
+    } else if (a == "--options") {
+      if (++i == args.size()) return "--options needs a value";
+      const std::string &v = args[i];
+      if (v.empty() || v.size() > 10 || v.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoull(v) > 0xFFFFFFFFull)
+        return "--options needs a decimal number, not '" + v + "'";
+      out.bits = static_cast<uint32_t>(std::stoull(v));
+    } else if (a.size() > 1 && a[0] == '-') {
+      return "unknown option '" + a + "'";
+    } else {
+      out.inputs.push_back(a);
+    }
+  }
+  if (old_tone) out.bits |= VUPA_OPT_OLDTONE;
+  return std::nullopt;
+}
+
+std::optional<Utf8Error> find_invalid_utf8(std::string_view text) {
+  size_t line = 1, line_start = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = valid_sequence(text.substr(i));
+    if (n == 0) return Utf8Error{line, i - line_start, i};
+    if (text[i] == '\n') ++line, line_start = i + 1;
+    i += n;
+  }
+  return std::nullopt;
+}
+
+Converter::Converter(const Options &options) : engine_(vupa_new()), lines_(options.lines) {
+  vupa_set_method(engine_, options.method);
+  vupa_set_options(engine_, options.bits);
+}
+
+Converter::~Converter() {
+  vupa_free(engine_);
+}
+
+std::string Converter::convert(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  vupa_reset(engine_);
+  if (!lines_) {
+    type_text(text, out);
+    return out;
+  }
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    vupa_reset(engine_);
+    type_text(line, out);
+    out += '\n';
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return out;
+}
+
+void Converter::type_text(std::string_view text, std::string &out) {
+  std::string buffer(text);
+  for (const char *p = buffer.c_str(), *end = p + buffer.size(); p < end;) key(utf8_get(&p), out);
+  vupa_flush(engine_, &edit_);
+  apply(edit_, out);
+}
+
+// A key the engine does not consume reaches the application: a backspace deletes the last
+// character, any other key is inserted as it is.
+void Converter::key(uint32_t cp, std::string &out) {
+  bool backspace = cp == 8;
+  int handled = backspace ? vupa_backspace(engine_, &edit_) : vupa_key(engine_, cp, &edit_);
+  apply(edit_, out);
+  if (handled) return;
+  if (backspace) return drop_last_char(out);
+  char buf[8] = {};
+  utf8_put(cp, buf, sizeof buf);
+  out += cp == 0 ? std::string(1, '\0') : std::string(buf);
+}
+
+void Converter::apply(const vupa_edit &edit, std::string &out) {
+  for (int i = 0; i < edit.backspace; ++i) drop_last_char(out);
+  out += edit.commit;
+}
+
+}  // namespace zelvan::convert
