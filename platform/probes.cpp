@@ -1,5 +1,7 @@
 #include "platform/probes.h"
 
+#include "platform/desktop_shortcuts.h"
+
 namespace zelvan {
 
 Replaceable<bool()> &secureInputProbe() {
@@ -13,8 +15,7 @@ Replaceable<void(std::string_view, Rect)> &hintPresenter() {
 }
 
 Replaceable<std::vector<SystemShortcut>()> &systemShortcutsSource() {
-  static Replaceable<std::vector<SystemShortcut>()> source(
-      [] { return std::vector<SystemShortcut>{}; });
+  static Replaceable<std::vector<SystemShortcut>()> source([] { return readDesktopShortcuts(); });
   return source;
 }
 

@@ -27,7 +27,8 @@ struct SystemShortcut {
   bool operator==(const SystemShortcut &) const = default;
 };
 
-// The desktop's enabled shortcuts where they are readable; the standard source knows none.
+// The desktop's enabled shortcuts where they are readable (the GNOME keybinding settings);
+// none elsewhere.
 Replaceable<std::vector<SystemShortcut>()> &systemShortcutsSource();
 
 }  // namespace zelvan

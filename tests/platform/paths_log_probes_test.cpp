@@ -68,7 +68,6 @@ TEST(Probes, AScopedReplacementIsUndoneAndEmptyRestoresTheStandard) {
     EXPECT_TRUE(secureInputProbe()());
   }
   EXPECT_FALSE(secureInputProbe()());
-  EXPECT_TRUE(systemShortcutsSource()().empty());
 }
 
 }  // namespace
