@@ -93,6 +93,7 @@ bool Defaults::isStored(std::string_view key) const {
 }
 
 bool Defaults::apply(const Changes &changes) {
+  refresh();
   for (const auto &[key, value] : changes.items_) {
     if (value) {
       stored_[key] = *value;

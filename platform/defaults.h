@@ -78,6 +78,9 @@ class Defaults {
  protected:
   // Makes the stored values lasting; answers whether that worked.
   virtual bool persist(const Json &stored) = 0;
+  // Brings the stored values up to date before a change is applied to them, so that a change
+  // made elsewhere in the meantime is kept rather than overwritten.
+  virtual void refresh() {}
   // The stored values, an object; subclasses replace it when they load.
   Json stored_ = Json::object();
 

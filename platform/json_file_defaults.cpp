@@ -99,6 +99,7 @@ bool JsonFileDefaults::persist(const Json &stored) {
 }
 
 void JsonFileDefaults::reload() {
+  if (file_.empty()) return;  // no file at all: the values live in memory only
   Json fresh = Json::object();
   switch (read(fresh)) {
     case Read::unusable:

@@ -40,6 +40,7 @@ class JsonFileDefaults final : public Defaults {
 
  protected:
   bool persist(const Json &stored) override;
+  void refresh() override { reload(); }
 
  private:
   enum class Read { ok, missing, unusable };

@@ -102,6 +102,17 @@ TEST_F(JsonFileDefaultsTest, AFailedWriteIsReportedAndTheValueStillApplies) {
   EXPECT_EQ(defaults.getBool("opt.spell"), false);
 }
 
+TEST_F(JsonFileDefaultsTest, WithoutAHomeSettingsLiveInMemory) {
+  testing::ScopedEnv home("HOME", "/");
+  testing::ScopedEnv xdg("XDG_CONFIG_HOME", "relative/ignored");
+  EXPECT_EQ(JsonFileDefaults::standardPath(), "/.config/zelvan/settings.json");
+  LogCapture log;
+  JsonFileDefaults defaults("", center);
+  EXPECT_TRUE(log.contains("kept in memory only"));
+  EXPECT_FALSE(defaults.setBool("opt.spell", false));
+  EXPECT_EQ(defaults.getBool("opt.spell"), false);
+}
+
 TEST_F(JsonFileDefaultsTest, AChangeByAnotherProcessIsReadAndAnnouncedOwnWritesAreNot) {
   JsonFileDefaults defaults(file(), center);
   countNotifications();
@@ -119,6 +130,19 @@ TEST_F(JsonFileDefaultsTest, AChangeByAnotherProcessIsReadAndAnnouncedOwnWritesA
   fs::remove(file());
   ASSERT_TRUE(testing::runGlibUntil([&] { return settingsPosts > 2; }));
   EXPECT_FALSE(defaults.isStored("opt.learn"));
+}
+
+TEST_F(JsonFileDefaultsTest, AWriteKeepsAnExternalChangeNotYetNoticed) {
+  JsonFileDefaults defaults(file(), center);
+  countNotifications();
+  defaults.setBool("method.vni", true);
+  // Another process writes; this one changes another key before its file watch has run.
+  ASSERT_FALSE(writeFileAtomically(file(), R"({"method.vni": true, "opt.spell": false})", 0600));
+  defaults.setBool("opt.punct", false);
+  auto saved = Defaults::Json::parse(readFile(file()));
+  EXPECT_EQ(saved,
+            (Defaults::Json{{"method.vni", true}, {"opt.spell", false}, {"opt.punct", false}}));
+  EXPECT_EQ(settingsPosts, 1);  // the other process's change was announced when it was read
 }
 
 TEST_F(JsonFileDefaultsTest, ACorruptExternalChangeIsMovedAsideAndTheLastGoodValuesStay) {
