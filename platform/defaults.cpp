@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <limits>
-#include <mutex>
 
 #include "platform/json_file_defaults.h"
+#include "platform/process_wide.h"
 
 namespace zelvan {
 namespace {
@@ -105,23 +105,19 @@ bool Defaults::apply(const Changes &changes) {
 }
 
 namespace {
-std::mutex standardMutex;
-std::shared_ptr<Defaults> &standardSlot() {
-  static std::shared_ptr<Defaults> slot;
+ProcessWide<Defaults> &standardDefaults() {
+  static ProcessWide<Defaults> slot(
+      [] { return std::make_shared<JsonFileDefaults>(JsonFileDefaults::standardPath()); });
   return slot;
 }
 }  // namespace
 
 Defaults &Defaults::standard() {
-  std::lock_guard lock(standardMutex);
-  auto &slot = standardSlot();
-  if (!slot) slot = std::make_shared<JsonFileDefaults>(JsonFileDefaults::standardPath());
-  return *slot;
+  return standardDefaults().get();
 }
 
 void Defaults::setStandard(std::shared_ptr<Defaults> defaults) {
-  std::lock_guard lock(standardMutex);
-  standardSlot() = std::move(defaults);
+  standardDefaults().install(std::move(defaults));
 }
 
 }  // namespace zelvan

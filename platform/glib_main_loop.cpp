@@ -3,7 +3,8 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <mutex>
+
+#include "platform/process_wide.h"
 
 namespace zelvan {
 namespace {
@@ -67,23 +68,18 @@ std::shared_ptr<WorkItem> GlibMainLoop::postAfter(Duration delay, Task task) {
 }
 
 namespace {
-std::mutex sharedMutex;
-std::shared_ptr<MainLoop> &sharedLoop() {
-  static std::shared_ptr<MainLoop> loop;
-  return loop;
+ProcessWide<MainLoop> &sharedLoop() {
+  static ProcessWide<MainLoop> slot([] { return std::make_shared<GlibMainLoop>(); });
+  return slot;
 }
 }  // namespace
 
 MainLoop &MainLoop::shared() {
-  std::lock_guard lock(sharedMutex);
-  auto &loop = sharedLoop();
-  if (!loop) loop = std::make_shared<GlibMainLoop>();
-  return *loop;
+  return sharedLoop().get();
 }
 
 void MainLoop::setShared(std::shared_ptr<MainLoop> loop) {
-  std::lock_guard lock(sharedMutex);
-  sharedLoop() = std::move(loop);
+  sharedLoop().install(std::move(loop));
 }
 
 }  // namespace zelvan
