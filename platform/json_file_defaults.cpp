@@ -16,16 +16,25 @@ namespace fs = std::filesystem;
 
 std::optional<Defaults::Json> parseSettingsDocument(std::string_view text, std::string &error) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return Defaults::Json::object();
-  Defaults::Json document = Defaults::Json::parse(text, nullptr, false);
-  if (document.is_discarded()) {
+  // Values nested deeper than any setting needs are refused: writing and comparing documents
+  // recurses, and an absurd nesting must not exhaust the stack.
+  constexpr int kMaxDepth = 64;
+  bool tooDeep = false;
+  auto limitDepth = [&tooDeep](int depth, Defaults::Json::parse_event_t, Defaults::Json &) {
+    tooDeep = tooDeep || depth > kMaxDepth;
+    return !tooDeep;
+  };
+  Defaults::Json document = Defaults::Json::parse(text, limitDepth, false);
+  if (tooDeep) {
+    error = "nested too deeply";
+  } else if (document.is_discarded()) {
     error = "not valid JSON";
-    return std::nullopt;
-  }
-  if (!document.is_object()) {
+  } else if (!document.is_object()) {
     error = "not a JSON object";
-    return std::nullopt;
+  } else {
+    return document;
   }
-  return document;
+  return std::nullopt;
 }
 
 fs::path JsonFileDefaults::standardPath() {

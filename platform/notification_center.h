@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zelvan {
 
@@ -20,7 +21,8 @@ class NotificationCenter {
   class Token {
    public:
     Token() = default;
-    Token(Token &&other) noexcept = default;
+    Token(Token &&other) noexcept
+        : state_(std::move(other.state_)), id_(std::exchange(other.id_, 0)) {}
     Token &operator=(Token &&other) noexcept;
     Token(const Token &) = delete;
     Token &operator=(const Token &) = delete;

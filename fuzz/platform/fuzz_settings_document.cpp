@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   }
   if (!document->is_object()) __builtin_trap();
+  std::string written = document->dump(2);  // what a write would produce
+  if (zelvan::Defaults::Json::parse(written) != *document) __builtin_trap();
   Loaded defaults(*document);
   for (const auto &[key, value] : document->items()) {
     (void)defaults.getBool(key);

@@ -62,12 +62,20 @@ TEST_F(JsonFileDefaultsTest, WritesAtomicallyPrivatelyAndKeepsWhatItDoesNotKnow)
   EXPECT_EQ(reopened.getString("mt.other"), "fr");
 }
 
+struct CorruptCase {
+  const char *name;
+  std::string contents;
+};
+void PrintTo(const CorruptCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
 class CorruptSettings : public JsonFileDefaultsTest,
-                        public ::testing::WithParamInterface<std::string> {};
+                        public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(CorruptSettings, AreMovedAsideReportedAndNeverOverwritten) {
   fs::create_directories(file().parent_path());
-  writeFile(file(), GetParam());
+  writeFile(file(), GetParam().contents);
   LogCapture log;
   JsonFileDefaults defaults(file(), center);
   EXPECT_TRUE(log.contains("moved aside"));
@@ -77,12 +85,17 @@ TEST_P(CorruptSettings, AreMovedAsideReportedAndNeverOverwritten) {
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], "settings.json");
   EXPECT_EQ(names[1].rfind("settings.json.corrupt-", 0), 0u);
-  EXPECT_EQ(readFile(file().parent_path() / names[1]), GetParam());
+  EXPECT_EQ(readFile(file().parent_path() / names[1]), GetParam().contents);
 }
 
-INSTANTIATE_TEST_SUITE_P(Contents, CorruptSettings,
-                         ::testing::Values("{\"opt.spell\": fal", "[true]", "\"text\"",
-                                           std::string("{\0}", 3)));
+INSTANTIATE_TEST_SUITE_P(
+    Contents, CorruptSettings,
+    ::testing::Values(CorruptCase{"Truncated", "{\"opt.spell\": fal"},
+                      CorruptCase{"Array", "[true]"}, CorruptCase{"Text", "\"text\""},
+                      CorruptCase{"NulByte", std::string("{\0}", 3)},
+                      CorruptCase{"DeepNesting", "{\"deep\": " + std::string(100000, '[') +
+                                                     std::string(100000, ']') + "}"}),
+    [](const auto &info) { return info.param.name; });
 
 TEST_F(JsonFileDefaultsTest, AnEmptyFileIsEmptySettings) {
   fs::create_directories(file().parent_path());

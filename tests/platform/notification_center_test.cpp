@@ -23,6 +23,7 @@ TEST(NotificationCenter, DeliversByNameWhileTheTokenLives) {
   EXPECT_EQ(b, 1);
 
   NotificationCenter::Token moved = std::move(tokenA);
+  EXPECT_FALSE(tokenA);
   center.post("a");
   EXPECT_EQ(a, 2);
   moved.reset();
