@@ -112,7 +112,8 @@ void setHotkey(Action action, const VupaHotkey &hotkey, bool reset) {
 }
 
 bool matches(const VupaKeyEvent &event, const VupaHotkey &hotkey) {
-  return event.isKeyDown && event.keyCode == hotkey.keyCode && event.mods == hotkey.mods;
+  return event.isKeyDown && event.keyCode == hotkey.keyCode &&
+         (event.mods & VupaMod::Mask) == hotkey.mods;
 }
 
 std::vector<std::string> displayParts(const VupaHotkey &hotkey) {

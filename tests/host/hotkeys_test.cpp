@@ -87,6 +87,7 @@ TEST(HotkeyDisplay, PartsFollowTheModifierOrderAndKeyNames) {
 TEST(HotkeyMatch, NeedsAKeyDownWithExactlyTheSameModifiers) {
   const VupaHotkey y{16, Ctl | Opt};
   EXPECT_TRUE(matches(VupaKeyEvent::keyDown(16, Ctl | Opt, "y"), y));
+  EXPECT_TRUE(matches(VupaKeyEvent{true, 16, Ctl | Opt | 0x10000, "y"}, y));  // Caps Lock
   EXPECT_FALSE(matches(VupaKeyEvent::keyDown(16, Ctl | Opt | Sft, "Y"), y));
   EXPECT_FALSE(matches(VupaKeyEvent::keyDown(16, Ctl, "y"), y));
   EXPECT_FALSE(matches(VupaKeyEvent::keyDown(9, Ctl | Opt, "v"), y));
