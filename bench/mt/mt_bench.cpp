@@ -1,0 +1,58 @@
+// Costs seen by the translation client: a "ping" round trip and a 100-line request through
+// zelvanMT-testbackend, both over real pipes. The test run time echoes its pieces, so the
+// request measures framing, SentencePiece encoding and decoding, and the pipes.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <stdexcept>
+#include <string>
+
+#include "tests/mt/helper_process.h"
+#include "tests/mt/pair_fixture.h"
+
+namespace zelvan::mt::testing {
+namespace {
+
+struct Helper {
+  TempDir models;
+  std::unique_ptr<HelperProcess> process;
+
+  Helper() {
+    make_pair(models.path(), "vi-en", {});
+    process = std::make_unique<HelperProcess>(ZELVAN_MT_TEST_PROGRAM,
+                                              std::vector<std::string>{"--models", models.path()});
+  }
+
+  std::string expect_line() {
+    std::optional<std::string> line = process->read_line();
+    if (!line) throw std::runtime_error("zelvanMT-testbackend ended");
+    return *line;
+  }
+};
+
+void BM_PingRoundTrip(benchmark::State &state) {
+  Helper helper;
+  for (auto _ : state) {
+    helper.process->send("ping\n");
+    benchmark::DoNotOptimize(helper.expect_line());
+  }
+}
+BENCHMARK(BM_PingRoundTrip)->UseRealTime();
+
+void BM_Request100Lines(benchmark::State &state) {
+  Helper helper;
+  std::string request = "tr vi-en 100\n";
+  for (int i = 0; i < 100; ++i) {
+    request += "hôm nay trời đẹp quá, chúng ta đi ăn phở nhé " + std::to_string(i) + "\n";
+  }
+  for (auto _ : state) {
+    helper.process->send(request);
+    for (int i = 0; i < 101; ++i) benchmark::DoNotOptimize(helper.expect_line());
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_Request100Lines)->UseRealTime();
+
+}  // namespace
+}  // namespace zelvan::mt::testing

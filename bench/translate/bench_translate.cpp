@@ -1,0 +1,85 @@
+// Cost of source-language detection and of text preparation for a 2,000-character paragraph in
+// Vietnamese, English and Russian.
+#include <benchmark/benchmark.h>
+
+#include "detect.h"
+#include "output_check.h"
+#include "patterns.h"
+#include "placeholders.h"
+#include "protect.h"
+#include "sentences.h"
+
+namespace {
+
+struct Sample {
+  const char *language;
+  const char *seed;
+};
+
+const Sample kSamples[] = {
+    {"vi",
+     "Hôm nay chúng tôi cập nhật phiên bản mới của ứng dụng, sửa lỗi đăng nhập trên "
+     "https://example.vn/login và tối ưu hàm loadConfig trong tệp settings.json. Người dùng "
+     "có thể tải bản cài đặt về máy và chạy thử ngay. "},
+    {"en",
+     "Today we deploy the new release of the app, fix the login bug on "
+     "https://example.com/login and speed up loadConfig in settings.json. Users can "
+     "download the installer and try it right away. "},
+    {"ru",
+     "Сегодня мы выпускаем новую версию приложения, исправляем ошибку входа на "
+     "https://example.ru/login и ускоряем функцию loadConfig в файле settings.json. "
+     "Пользователи могут скачать установщик и сразу попробовать. "},
+};
+
+// The seed repeated to 2,000 characters.
+std::string paragraph(const char *seed) {
+  icu::UnicodeString unit = VupaMTText::fromUtf8(seed), text;
+  while (text.countChar32() < 2000) text.append(unit);
+  text.truncate(text.moveIndex32(0, 2000));
+  return VupaMTText::toUtf8(text);
+}
+
+void BM_Detect(benchmark::State &state) {
+  const Sample &sample = kSamples[state.range(0)];
+  std::string text = paragraph(sample.seed);
+  const std::vector<std::string> candidates = {"vi", "en", "fr", "de", "es"};
+  const VupaMTText::ShorthandTable shorthand = {{"ko", "không"}, {"dc", "được"}};
+  for (auto _ : state) benchmark::DoNotOptimize(VupaMTDetect::detect(text, candidates, shorthand));
+  state.SetLabel(sample.language);
+}
+
+// What happens to a paragraph before it goes to the model: protection, the glossary (into
+// Vietnamese), sentence splitting and generic placeholders.
+void BM_Prepare(benchmark::State &state) {
+  const Sample &sample = kSamples[state.range(0)];
+  std::string text = paragraph(sample.seed);
+  for (auto _ : state) {
+    VupaMTText::TokenList tokens;
+    std::string protectedText = VupaMTText::protect(VupaMTText::tokenPattern(), text, tokens);
+    protectedText = VupaMTText::protectGlossary(protectedText, tokens);
+    for (const std::string &sentence : VupaMTText::splitSentences(protectedText, sample.language))
+      benchmark::DoNotOptimize(VupaMTText::toGenericPlaceholders(sentence, "en-fr"));
+  }
+  state.SetLabel(sample.language);
+}
+
+// What happens to the model's output: restoring tokens, spacing repair and the output check.
+void BM_Finish(benchmark::State &state) {
+  const Sample &sample = kSamples[state.range(0)];
+  std::string text = paragraph(sample.seed);
+  VupaMTText::TokenList tokens;
+  std::string output = VupaMTText::protect(VupaMTText::tokenPattern(), text, tokens);
+  for (auto _ : state) {
+    VupaMTText::Restored restored = VupaMTText::restore(output, tokens);
+    std::string repaired = VupaMTText::repairSpacing(restored.text, text, tokens);
+    benchmark::DoNotOptimize(
+        VupaMTText::checkOutput(text, repaired, restored.missing, sample.language, "vi"));
+  }
+  state.SetLabel(sample.language);
+}
+
+BENCHMARK(BM_Detect)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Prepare)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Finish)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

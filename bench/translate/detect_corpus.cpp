@@ -1,0 +1,35 @@
+// Measures source-language detection on the parallel development corpus (English, Vietnamese,
+// source package per line) with only English and Vietnamese as candidates: the share of English
+// sides detected "en" and of Vietnamese sides detected "vi". An optional second argument names a
+// shorthand table ("shorthand.tsv") whose abbreviations count as Vietnamese-looking words.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "detect.h"
+
+int main(int argc, char **argv) {
+  std::string path = argc > 1 ? argv[1] : ZELVAN_SHARED_DIR "/corpus/dev_parallel.tsv";
+  std::ifstream in(path);
+  if (!in) {
+    std::printf("skipped: %s is not available\n", path.c_str());
+    return 0;
+  }
+  VupaMTText::ShorthandTable shorthand;
+  if (argc > 2) shorthand = VupaMTText::readShorthand(argv[2]);
+  const std::vector<std::string> candidates = {"vi", "en"};
+  size_t rows = 0, english = 0, vietnamese = 0;
+  for (std::string line; std::getline(in, line);) {
+    size_t tab = line.find('\t'), tab2 = line.find('\t', tab + 1);
+    if (tab == std::string::npos || tab2 == std::string::npos) continue;
+    ++rows;
+    english += VupaMTDetect::detect(line.substr(0, tab), candidates, shorthand) == "en";
+    vietnamese +=
+        VupaMTDetect::detect(line.substr(tab + 1, tab2 - tab - 1), candidates, shorthand) == "vi";
+  }
+  if (rows == 0) return 1;
+  std::printf("rows %zu: English sides detected en %.2f%%, Vietnamese sides detected vi %.2f%%\n",
+              rows, 100.0 * double(english) / double(rows),
+              100.0 * double(vietnamese) / double(rows));
+  return 0;
+}

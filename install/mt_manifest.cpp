@@ -1,0 +1,63 @@
+#include "mt_manifest.h"
+
+#include <nlohmann/json.hpp>
+
+#include "text_file.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Pair folders and file names become paths under the translation root, so only plain names are
+// accepted: a pair "ab-cd" of lower-case letters, a file name without separators or "..".
+bool isPairName(std::string_view name) {
+  if (name.size() != 5 || name[2] != '-') return false;
+  for (size_t i : {0, 1, 3, 4})
+    if (name[i] < 'a' || name[i] > 'z') return false;
+  return true;
+}
+
+bool isPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::optional<VupaMTModelFile> parseFile(const json &file) {
+  if (!file.is_object()) return std::nullopt;
+  auto name = file.find("name"), sha = file.find("sha256"), size = file.find("size");
+  if (name == file.end() || !name->is_string() || sha == file.end() || !sha->is_string() ||
+      size == file.end() || !size->is_number())
+    return std::nullopt;
+  if (!isPlainFileName(name->get_ref<const std::string &>())) return std::nullopt;
+  return VupaMTModelFile{name->get<std::string>(), sha->get<std::string>(), size->get<int64_t>()};
+}
+
+std::optional<VupaMTModel> parseModel(const json &pair) {
+  if (!pair.is_object()) return std::nullopt;
+  auto commit = pair.find("commit"), files = pair.find("files"), bytes = pair.find("bytes");
+  if (commit == pair.end() || !commit->is_string() || files == pair.end() || !files->is_array())
+    return std::nullopt;
+  VupaMTModel model{commit->get<std::string>(), 0, {}};
+  if (bytes != pair.end() && bytes->is_number()) model.bytes = bytes->get<int64_t>();
+  for (const json &file : *files)
+    if (auto parsed = parseFile(file)) model.files.push_back(std::move(*parsed));
+  return model;
+}
+
+}  // namespace
+
+VupaMTManifest parseManifest(std::string_view text) {
+  json document = json::parse(text, nullptr, false);
+  if (document.is_discarded() || !document.is_object()) return {};
+  auto models = document.find("models");
+  if (models == document.end() || !models->is_object()) return {};
+  VupaMTManifest manifest;
+  for (const auto &[pair, value] : models->items())
+    if (auto model = parseModel(value); model && isPairName(pair)) manifest[pair] = *model;
+  return manifest;
+}
+
+VupaMTManifest readManifest(const std::filesystem::path &file) {
+  std::optional<std::string> text = readTextFile(file);
+  return text ? parseManifest(*text) : VupaMTManifest{};
+}

@@ -1,0 +1,10 @@
+// Where the translation files live: the translation root and the manifest.
+#pragma once
+
+#include <filesystem>
+
+// ZELVAN_MT_DIR when set and not empty, else "zelvan/mt" in $XDG_DATA_HOME (default
+// ~/.local/share).
+std::filesystem::path mtRoot();
+// ZELVAN_MT_MANIFEST when set and not empty, else the installed "models.json" resource.
+std::filesystem::path mtManifestPath();

@@ -1,0 +1,8 @@
+// zelvanMT: the translation helper. Which run time it carries is chosen when it is linked.
+#include "mt/inference.h"
+#include "mt/program.h"
+
+int main(int argc, char **argv) {
+  const std::unique_ptr<zelvan::mt::InferenceBackend> backend = zelvan::mt::make_runtime_backend();
+  return zelvan::mt::run_program(argc, argv, *backend);
+}

@@ -1,0 +1,10 @@
+// Linked into zelvanMT when CTranslate2 was not found at build time.
+#include "mt/inference.h"
+
+namespace zelvan::mt {
+
+std::unique_ptr<InferenceBackend> make_runtime_backend() {
+  return make_unavailable_backend();
+}
+
+}  // namespace zelvan::mt

@@ -1,0 +1,77 @@
+// An in-memory text field for tests. It really applies every insertion, replacement and marked
+// text in UTF-16 units, so a test can assert the final text; it records each call it receives,
+// refuses calls with impossible ranges (recording them as errors), and can be told to behave like
+// fields that do not give their text, their ranges or their caret.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text_client.h"
+
+namespace zelvan {
+
+class ScriptedTextField final : public VupaTextClient {
+ public:
+  struct Call {
+    std::string operation;  // "insertText", "setMarkedText", "selectedRange", ...
+    std::string text;
+    VupaRange first;   // the replacement, the selection, or the range asked for
+    VupaRange second;  // setMarkedText's replacement range
+    bool operator==(const Call &) const = default;
+  };
+
+  explicit ScriptedTextField(std::string_view text = "");
+
+  // Test set-up: the text with the caret at the given UTF-16 offset (end when omitted).
+  void setText(std::string_view text, std::optional<std::int64_t> caret = std::nullopt);
+  void select(VupaRange selection);
+  void setCaretRect(Rect rect) { caretRect_ = rect; }
+  void refuseText(bool refuse) { refuseText_ = refuse; }
+  void refuseRanges(bool refuse) { refuseRanges_ = refuse; }
+
+  // What the application does itself with keys the input method lets through.
+  void applicationInsert(std::string_view text);
+  void applicationBackspace();
+  // A click: the caret moves there and marked text stays as ordinary text.
+  void applicationClick(std::int64_t offset);
+
+  std::string text() const;
+  std::string markedText() const;
+  VupaRange selection() const { return selection_; }
+  std::optional<VupaRange> marked() const { return marked_; }
+  const std::vector<Call> &calls() const { return calls_; }
+  // Only the calls that change the field.
+  std::vector<Call> edits() const;
+  // Calls refused because their ranges lay outside the text.
+  const std::vector<std::string> &errors() const { return errors_; }
+  void clearCalls() { calls_.clear(); }
+
+  void insertText(std::string_view text, VupaRange replacement) override;
+  void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) override;
+  VupaRange selectedRange() override;
+  VupaRange markedRange() override;
+  std::optional<std::string> substring(VupaRange range) override;
+  Rect caretRect() override;
+
+ private:
+  bool valid(VupaRange range) const;
+  // The range an edit replaces: the given one, else the marked text, else the selection.
+  std::optional<VupaRange> target(std::string_view operation, VupaRange replacement);
+  void replace(VupaRange range, const std::u16string &with);
+
+  std::u16string text_;
+  VupaRange selection_{0, 0};
+  std::optional<VupaRange> marked_;
+  Rect caretRect_{100, 500, 1, 16};
+  bool refuseText_ = false;
+  bool refuseRanges_ = false;
+  std::vector<Call> calls_;
+  std::vector<std::string> errors_;
+};
+
+// Readable form of a call, for test failure messages: insertText("ab", {3, 1}).
+std::string describe(const ScriptedTextField::Call &call);
+
+}  // namespace zelvan

@@ -1,0 +1,45 @@
+// The six operations a typing session needs from the focused text field. Ranges count UTF-16
+// code units, as the session's bookkeeping does; text crosses the interface as UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/geometry.h"
+
+namespace zelvan {
+
+struct VupaRange {
+  static constexpr std::int64_t NotFound = std::numeric_limits<std::int64_t>::max();
+
+  std::int64_t location = NotFound;
+  std::int64_t length = 0;
+
+  static constexpr VupaRange none() { return {NotFound, NotFound}; }
+  bool found() const { return location != NotFound; }
+  bool operator==(const VupaRange &) const = default;
+};
+
+class VupaTextClient {
+ public:
+  virtual ~VupaTextClient() = default;
+
+  // Inserts text replacing the range; VupaRange::none() means at the selection, replacing any
+  // marked text.
+  virtual void insertText(std::string_view text, VupaRange replacement) = 0;
+  // Shows text as marked (composing, underlined) text; the selection is relative to it.
+  virtual void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) = 0;
+  // The selection; location NotFound when unknown.
+  virtual VupaRange selectedRange() = 0;
+  // The marked text; location NotFound when there is none.
+  virtual VupaRange markedRange() = 0;
+  // The plain text of the range; none when the field cannot give it.
+  virtual std::optional<std::string> substring(VupaRange range) = 0;
+  // The caret in screen coordinates; the zero rectangle when unknown.
+  virtual Rect caretRect() = 0;
+};
+
+}  // namespace zelvan

@@ -1,0 +1,71 @@
+#include "speech/reply.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zelvan::speech {
+namespace {
+
+// printf into a std::string; the replies' numbers never need more than a few dozen bytes.
+template <typename... Args>
+void appendFormat(std::string &out, const char *format, Args... args) {
+  char buf[128];
+  int n = std::snprintf(buf, sizeof buf, format, args...);
+  if (n > 0) out.append(buf, std::size_t(n) < sizeof buf ? std::size_t(n) : sizeof buf - 1);
+}
+
+// JSON has no NaN or infinity; a non-finite figure is reported as 0 so the line stays parsable.
+double finite(double x) {
+  return std::isfinite(x) ? x : 0.0;
+}
+
+}  // namespace
+
+void appendJsonString(std::string &out, std::string_view text) {
+  out += '"';
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte >= 0x01 && byte <= 0x1f) {
+      appendFormat(out, "\\u%04x", unsigned(byte));
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+std::string readyReply(double loadSeconds) {
+  std::string out;
+  appendFormat(out, "{\"ok\":true,\"load_s\":%.2f}\n", finite(loadSeconds));
+  return out;
+}
+
+std::string errorReply(std::string_view message) {
+  std::string out = "{\"ok\":false,\"error\":";
+  appendJsonString(out, message);
+  out += "}\n";
+  return out;
+}
+
+std::string silenceReply(double rms, double audioSeconds) {
+  std::string out;
+  appendFormat(out,
+               "{\"ok\":true,\"words\":\"\",\"conf\":0,\"rms\":%.4f,\"silence\":true,"
+               "\"audio_s\":%.2f,\"stt_s\":0}\n",
+               finite(rms), audioSeconds);
+  return out;
+}
+
+std::string recognisedReply(const Recognised &r) {
+  std::string out = "{\"ok\":true,\"words\":";
+  appendJsonString(out, r.words);
+  appendFormat(out,
+               ",\"conf\":%.3f,\"rms\":%.4f,\"silence\":false,\"audio_s\":%.2f,\"stt_s\":%.3f}\n",
+               finite(r.conf), finite(r.rms), r.audioSeconds, r.sttSeconds);
+  return out;
+}
+
+}  // namespace zelvan::speech

@@ -1,0 +1,41 @@
+// Pair folders for the translation helper, built on disk by tests and benchmarks: the test run
+// time's rules and SentencePiece models trained on the spot with spm_train.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zelvan::mt::testing {
+
+// A fresh folder under the temporary directory, removed with everything in it on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+  const std::string &path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// What one tokenizer file name in a pair folder holds.
+enum class SpmFile { kAbsent, kModel, kNotAModel, kDirectory };
+
+struct PairLayout {
+  // Contents of the test run time's model file; no file at all when absent.
+  std::optional<std::string> rules = std::string();
+  SpmFile joint = SpmFile::kModel;
+  SpmFile source = SpmFile::kAbsent;
+  SpmFile target = SpmFile::kAbsent;
+};
+
+// Creates models_dir/pair laid out as asked. Throws when spm_train cannot train the model.
+void make_pair(const std::string &models_dir, const std::string &pair, const PairLayout &layout);
+
+// Path of a SentencePiece model trained once per process on a few lines of Vietnamese and
+// English text.
+const std::string &trained_spm_model();
+
+}  // namespace zelvan::mt::testing

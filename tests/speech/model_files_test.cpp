@@ -1,0 +1,58 @@
+#include "speech/model_files.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace zelvan::speech {
+namespace {
+
+struct PickCase {
+  const char *name;
+  std::vector<std::string> names;
+  std::optional<std::string> picked;
+};
+void PrintTo(const PickCase &c, std::ostream *os) {
+  *os << c.name;
+}
+
+class SpeechModelPick : public testing::TestWithParam<PickCase> {};
+
+TEST_P(SpeechModelPick, TakesTheSmallestOnnxName) {
+  EXPECT_EQ(pickModelFile(GetParam().names, "encoder"), GetParam().picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeechModelPick,
+    testing::Values(
+        PickCase{"int8_first", {"encoder-a.onnx", "encoder-a.int8.onnx"}, "encoder-a.int8.onnx"},
+        PickCase{"epochs",
+                 {"encoder-epoch-12.onnx", "encoder-epoch-12.int8.onnx", "x.onnx"},
+                 "encoder-epoch-12.int8.onnx"},
+        PickCase{"backup_only", {"encoder.onnx.bak", "decoder.onnx"}, std::nullopt},
+        PickCase{"prefix_must_lead", {"my-encoder.onnx", "Encoder.onnx"}, std::nullopt},
+        PickCase{"bare_name", {"encoder.onnx", ".", ".."}, "encoder.onnx"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SpeechModelFiles, FindsTheThreeFilesInAFolder) {
+  test::TempDir temp;
+  const auto dir = temp.path() / "model";
+  std::filesystem::create_directories(dir);
+  for (const char *name :
+       {"encoder-a.onnx", "encoder-a.int8.onnx", "decoder-a.onnx", "joiner-a.onnx"}) {
+    temp.write("model/" + std::string(name), "x");
+  }
+  const auto files = findModelFiles(dir.string());
+  ASSERT_TRUE(files);
+  EXPECT_EQ(files->encoder, dir.string() + "/encoder-a.int8.onnx");
+  EXPECT_EQ(files->decoder, dir.string() + "/decoder-a.onnx");
+  EXPECT_EQ(files->joiner, dir.string() + "/joiner-a.onnx");
+  EXPECT_EQ(files->tokens, dir.string() + "/tokens.txt");
+  std::filesystem::remove(dir / "joiner-a.onnx");
+  EXPECT_FALSE(findModelFiles(dir.string()));
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(findModelFiles(dir.string()));
+}
+
+}  // namespace
+}  // namespace zelvan::speech

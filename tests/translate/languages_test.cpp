@@ -1,0 +1,68 @@
+#include "languages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using VupaLanguages::LanguagePair;
+
+TEST(Catalogue, HoldsThirtyDistinctLanguagesInOrder) {
+  const auto &list = VupaLanguages::catalogue();
+  ASSERT_EQ(list.size(), 30u);
+  std::set<std::string_view> codes;
+  for (const auto &language : list) codes.insert(language.code);
+  EXPECT_EQ(codes.size(), 30u);
+  EXPECT_EQ(list.front().code, "vi");
+  EXPECT_EQ(list[1].code, "en");
+  EXPECT_EQ(list.back().code, "is");
+}
+
+TEST(Catalogue, LookupsFallBackForUnknownCodes) {
+  EXPECT_EQ(VupaLanguages::nameOf("xx"), "xx");
+  EXPECT_EQ(VupaLanguages::scriptOf("xx"), "Latn");
+  EXPECT_EQ(VupaLanguages::scriptOf("zh"), "Hans");
+  EXPECT_EQ(VupaLanguages::nameOf("sv"), "Tiếng Thuỵ Điển");
+  EXPECT_TRUE(VupaLanguages::isCatalogueLanguage("ur"));
+  EXPECT_FALSE(VupaLanguages::isCatalogueLanguage("EN"));
+  EXPECT_FALSE(VupaLanguages::isCatalogueLanguage(""));
+}
+
+TEST(Catalogue, DerivedLists) {
+  std::vector<std::string> latin = {"vi", "en", "fr", "de", "es", "id", "it", "pt", "tr",
+                                    "pl", "cs", "sv", "da", "hu", "ro", "lv", "is"};
+  EXPECT_EQ(VupaLanguages::latinLanguages(), latin);
+  for (const char *code : {"zh", "ja", "th"}) EXPECT_TRUE(VupaLanguages::isNoSpaceLanguage(code));
+  EXPECT_FALSE(VupaLanguages::isNoSpaceLanguage("ko"));
+}
+
+struct PairRow {
+  const char *name;
+  std::optional<std::string> my, other;
+  LanguagePair expected;
+};
+
+void PrintTo(const PairRow &row, std::ostream *os) {
+  *os << row.name;
+}
+
+class LanguagePairRule : public testing::TestWithParam<PairRow> {};
+
+TEST_P(LanguagePairRule, ResolvesStoredSettings) {
+  const PairRow &row = GetParam();
+  EXPECT_EQ(VupaLanguages::languagePair(row.my, row.other), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LanguagePairRule,
+    testing::Values(PairRow{"nothing_stored", std::nullopt, std::nullopt, {"vi", "en"}},
+                    PairRow{"only_my_vi", "vi", std::nullopt, {"vi", "en"}},
+                    PairRow{"both_english", "en", "en", {"en", "vi"}},
+                    PairRow{"my_english_other_unset", "en", std::nullopt, {"en", "vi"}},
+                    PairRow{"other_not_in_catalogue", "fr", "xx", {"fr", "en"}},
+                    PairRow{"valid_other_kept", "vi", "ja", {"vi", "ja"}},
+                    PairRow{"my_not_checked", "xx", "de", {"xx", "de"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "protect.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace VupaMTText {
+
+namespace {
+
+constexpr std::string_view kPhrases =
+    "pull request|merge request|code review|unit test|test case|hotfix|staging|rebase|deploy|"
+    "firmware|bootloader|backend|frontend|framework|repo|pipeline|docker|API|SDK|IDE|UI|UX|debug|"
+    "breakpoint|backlog|sprint|KPI|OKR|startup|livestream|commit|merge";
+constexpr std::string_view kWords =
+    "branch|production|push|pull|build|release|bug|log|crash|server|database|cache|token|script|"
+    "container|cloud|app|web|email|online|offline|wifi|bluetooth|laptop|smartphone|chat|ticket|"
+    "task|feedback|deadline|slide|meeting|team|leader|manager|story|share|like|follow|comment|"
+    "post|feed|marketing";
+
+std::vector<std::string> splitBars(std::string_view list) {
+  std::vector<std::string> parts;
+  for (size_t at = 0;;) {
+    size_t bar = list.find('|', at);
+    parts.emplace_back(list.substr(at, bar - at));
+    if (bar == std::string_view::npos) return parts;
+    at = bar + 1;
+  }
+}
+
+int32_t characterCount(const std::string &utf8) {
+  return fromUtf8(utf8).countChar32();
+}
+
+const Pattern &phrasesPattern() {
+  static const Pattern pattern = technicalTermsPattern(splitBars(kPhrases));
+  return pattern;
+}
+
+const Pattern &fullGlossaryPattern() {
+  static const Pattern pattern = [] {
+    std::vector<std::string> terms = splitBars(kWords), phrases = splitBars(kPhrases);
+    terms.insert(terms.end(), phrases.begin(), phrases.end());
+    return technicalTermsPattern(terms);
+  }();
+  return pattern;
+}
+
+}  // namespace
+
+std::string placeholder(size_t i) {
+  return "⟦" + std::to_string(i) + "⟧";
+}
+
+const Pattern &tokenPattern() {
+  static const Pattern pattern = Pattern::compile(
+      "`[^`\\n]+`"
+      "|https?://\\S+"
+      "|www\\.\\S+"
+      "|[\\w.+-]+@[\\w-]+\\.[\\w.]+"
+      "|[A-Za-z]:\\\\[\\w.\\\\-]+"
+      "|(?<![\\w/])~?(?:/[\\w.-]+){2,}"
+      "|\\b\\w+_\\w+\\b"
+      "|\\b[\\w-]+\\.(?:c|h|cc|cpp|hpp|py|js|ts|rs|go|java|kt|swift|md|txt|log|json|yaml|yml|toml|"
+      "ini|sh|ps1|html|css|png|jpg|svg|pdf|zip|tar|gz|exe|deb|dll|so|dylib)\\b"
+      "|\\b[A-Za-z]+\\d\\w*\\b"
+      "|\\b[a-z]+[A-Z]\\w*\\b"
+      "|\\b[A-Z][a-z]+[A-Z]\\w*\\b");
+  return pattern;
+}
+
+std::string protect(const Pattern &pattern, std::string_view text, TokenList &tokens) {
+  icu::UnicodeString source = fromUtf8(text);
+  return toUtf8(replaceMatches(pattern, source, [&](const icu::RegexMatcher &m) {
+    tokens.push_back(toUtf8(group(m, 0)));
+    return fromUtf8(placeholder(tokens.size() - 1));
+  }));
+}
+
+Pattern technicalTermsPattern(const std::vector<std::string> &terms) {
+  std::vector<size_t> order(terms.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return characterCount(terms[a]) > characterCount(terms[b]);
+  });
+  std::string alternatives;
+  for (size_t i : order) {
+    if (!alternatives.empty()) alternatives += '|';
+    alternatives += escapePattern(terms[i]);
+  }
+  return Pattern::compile("(?<![\\w⟦])(" + alternatives + ")(?![\\w⟧])", true);
+}
+
+std::string protectGlossary(std::string_view text, TokenList &tokens) {
+  bool technical = !tokens.empty() || phrasesPattern().foundIn(fromUtf8(text));
+  return protect(technical ? fullGlossaryPattern() : phrasesPattern(), text, tokens);
+}
+
+}  // namespace VupaMTText
