@@ -103,17 +103,23 @@ struct Loader {
 
 }  // namespace
 
-// Reads the rest of a file into bytes, sized once from the file's length when it has one.
+// Reads a whole file into bytes, sized once from the file's length when it has one; the buffer
+// keeps one byte spare so that a file that grew meanwhile is still read to its end.
 bool read_all(FILE *f, std::string &bytes) {
   try {
+    size_t size = 0;
     if (std::fseek(f, 0, SEEK_END) == 0) {
-      long size = std::ftell(f);
-      if (size > 0) bytes.reserve(static_cast<size_t>(size));
+      long end = std::ftell(f);
+      size = end > 0 ? static_cast<size_t>(end) : 0;
       std::rewind(f);
     }
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+    bytes.resize(size + 1);
+    size_t got = 0, n;
+    while ((n = std::fread(bytes.data() + got, 1, bytes.size() - got, f)) > 0) {
+      got += n;
+      if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(got);
   } catch (...) {
     return false;  // out of memory
   }

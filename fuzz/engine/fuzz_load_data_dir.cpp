@@ -17,7 +17,7 @@ const char *const kFiles[] = {"vi.tsv",          "vi_freq.tsv",         "en.tsv"
                               "corrections.tsv", "corrections_ctx.tsv", "corrections_keep.tsv",
                               "shorthand.tsv"};
 
-char g_folder[] = "/tmp/zelvan-fuzz-XXXXXX";
+char g_folder[64];
 
 std::string file_path(const char *name) {
   return std::string(g_folder) + "/" + name;
@@ -37,7 +37,11 @@ void write_part(const std::string &path, const uint8_t *begin, const uint8_t *en
 
 }  // namespace
 
+// The folder lives in memory when the system offers it: on disk, writing the files costs thirty
+// times more than loading them.
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  const char *base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  std::snprintf(g_folder, sizeof g_folder, "%s/zelvan-fuzz-XXXXXX", base);
   if (!mkdtemp(g_folder)) abort();
   std::atexit(remove_folder);
   return 0;
