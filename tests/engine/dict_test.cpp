@@ -247,10 +247,10 @@ TEST_F(Dict, ShippedDataLoads) {
     if (t.letter != 'l' && t.letter != 'r') sum += dict_size(t.letter);
   }
   EXPECT_EQ(static_cast<size_t>(taken), sum);  // no key repeats inside a shipped file
-  for (const char *both : {"hoà", "hòa", "thuý", "thúy", "uỷ", "ủy", "không", "người"})
-    EXPECT_GT(dict_count('v', both), 0u) << both;
+  for (const char *syllable : {"hoà", "hòa", "thuý", "thúy", "uỷ", "ủy", "không", "người", "giếng"})
+    EXPECT_GT(dict_count('v', syllable), 0u) << syllable;
   EXPECT_EQ(dict_count('v', "hoà"), dict_count('v', "hòa"));
-  for (const char *rule_breaker : {"đắk", "lắk", "giếng"}) EXPECT_TRUE(dict_has('l', rule_breaker));
+  for (const char *rule_breaker : {"đắk", "lắk", "krông"}) EXPECT_TRUE(dict_has('l', rule_breaker));
   for (const char *foreign : {"email", "web", "ok", "file"})
     EXPECT_GT(dict_count('r', foreign), 0u);
   for (const char *english : {"the", "data", "firefox", "config", "plugin", "url"})

@@ -106,9 +106,11 @@ def valid(word):
         return False
     if coda in ("c", "ch", "p", "t") and tone not in (0, 1, 5):
         return False
-    if coda in ("ch", "nh") and nucleus not in ("a", "ê", "i", "y", "oa", "uê", "uy"):
+    # After the onset gi a nucleus ê stands for iê, its i written once (giếng), with iê's codas.
+    before_coda = "iê" if onset == "gi" and nucleus == "ê" else nucleus
+    if coda in ("ch", "nh") and before_coda not in ("a", "ê", "i", "y", "oa", "uê", "uy"):
         return False
-    if coda in ("c", "ng") and nucleus in ("i", "y", "ê"):
+    if coda in ("c", "ng") and before_coda in ("i", "y", "ê"):
         return False
     return _onset_fits(onset, nucleus)
 
