@@ -214,6 +214,24 @@ int vupa_load_dict_file(int letter, const char *path);
  * entries taken, or -1 when not one of them could be read. */
 int vupa_load_data_dir(const char *directory);
 
+/* ---------------------------------------------------------------------------------------------
+ * Language decision and spelling repair.
+ *
+ * For every word the engine chooses between the Vietnamese reading of the keys and the keys as
+ * typed, from the composed syllable, the word tables, the learned tables, the languages of the
+ * previous words and the characters around the word.
+ * ------------------------------------------------------------------------------------------- */
+
+/* 1 when the keys keys_lower, read as a foreign word, win over the Vietnamese readings reading
+ * and other (other may be null), given whether a mark came from a doubled key and the English
+ * prior of the word (between 0 and 1). The engine supplies the options (learned usage counts
+ * only with VUPA_OPT_LEARN); a null engine counts as no options. */
+int vupa_english_wins(const vupa_engine *e, const char *keys_lower, const char *reading,
+                      const char *other, int adjacent, double prior);
+/* When neither tone style of the syllable is a known Vietnamese word and the other of hook above
+ * and tilde makes one, swaps the tone and returns 1; otherwise leaves it and returns 0. */
+int vupa_fix_hoi_nga(v_syllable *s);
+
 #ifdef __cplusplus
 }
 #endif
