@@ -1,7 +1,6 @@
 // Correction tables at commit: a wrong word pair is replaced by its fixed pair (retyping the
 // previous word when it changes), then a wrong single word by its fix. The fixes keep the case
 // the user typed.
-#include <algorithm>
 #include <cstring>
 
 #include "pipeline.h"
@@ -10,27 +9,6 @@
 namespace zelvan {
 
 namespace {
-
-bool first_is_upper(const char *word) {
-  char lower[VUPA_TEXT_SIZE];
-  lower_form(word, lower, sizeof lower);
-  const char *a = word, *b = lower;
-  return *word && utf8_get(&a) != utf8_get(&b);
-}
-
-// The fix in the case of the word it replaces: capitals throughout, a capital first letter, or
-// as listed (lower case).
-void match_case(const char *model, const char *fix, char *out, size_t size) {
-  copy_cut(out, size, fix);
-  if (!first_is_upper(model)) return;
-  v_syllable s;
-  if (utf8_count(model) > 1 && is_all_caps(model) && v_parse(fix, &s)) {
-    for (int i = 0; i < s.count; ++i) s.letters[i].upper = 1;
-    v_render(&s, 0, out, size);
-    return;
-  }
-  capitalize(out, size);
-}
 
 // Both words of a pair, in lower case and separated by one space.
 void pair_key(const char *first, const char *second, char *out, size_t size) {
@@ -48,10 +26,10 @@ bool pair_correction(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   const char *fix = dict_fix(key);
   const char *space = fix ? std::strchr(fix, ' ') : nullptr;
   if (!space) return false;
-  char first[VUPA_TEXT_SIZE] = {}, prev[VUPA_TEXT_SIZE], word[VUPA_TEXT_SIZE];
-  std::memcpy(first, fix, std::min<size_t>(space - fix, sizeof first - 1));
-  match_case(e.prev_word, first, prev, sizeof prev);
-  match_case(d.text, space + 1, word, sizeof word);
+  char first[VUPA_TEXT_SIZE] = "", prev[VUPA_TEXT_SIZE], word[VUPA_TEXT_SIZE];
+  append_cut_n(first, sizeof first, fix, static_cast<size_t>(space - fix));
+  vupa_case_transfer(e.prev_word, first, prev, sizeof prev);
+  vupa_case_transfer(d.text, space + 1, word, sizeof word);
   bool prev_changes = std::strcmp(prev, e.prev_word) != 0;
   if (prev_changes && e.prev_prev_word[0]) {
     pair_key(e.prev_prev_word, e.prev_word, key, sizeof key);
@@ -82,7 +60,7 @@ void apply_corrections(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   const char *fix = dict_fix(lower);
   if (!fix || !*fix || std::strchr(fix, ' ')) return;
   char word[VUPA_TEXT_SIZE];
-  match_case(d.text, fix, word, sizeof word);
+  vupa_case_transfer(d.text, fix, word, sizeof word);
   copy_cut(d.text, sizeof d.text, word);
   w.corrected = 1;
 }

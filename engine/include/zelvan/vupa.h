@@ -215,6 +215,25 @@ int vupa_load_dict_file(int letter, const char *path);
 int vupa_load_data_dir(const char *directory);
 
 /* ---------------------------------------------------------------------------------------------
+ * Case of words.
+ * ------------------------------------------------------------------------------------------- */
+
+/* Writes replacement with the capitalisation of model: every syllable of it in capitals when
+ * model is all capitals, else its first letter upper case when model's is, else lower case.
+ * Syllables come out in the new tone style (hoà); words that are not syllables are copied as
+ * written. Words are separated by single spaces; a word that does not fit in size - 1 bytes is
+ * dropped with everything after it. */
+void vupa_case_transfer(const char *model, const char *replacement, char *out, size_t size);
+/* The lower-case form: a syllable re-rendered in the new tone style, any other word with A-Z
+ * lower-cased. Cut to size - 1 bytes. */
+void vupa_lower_form(const char *word, char *out, size_t size);
+/* Upper-cases the first letter in place when it is one of the 93 letters of the Vietnamese
+ * alphabet; the text keeps its length. */
+void vupa_capitalize(char *text);
+/* 1 when every letter of the word is upper case; an empty word and a lone capital count. */
+int vupa_is_all_caps(const char *word);
+
+/* ---------------------------------------------------------------------------------------------
  * Language decision and spelling repair.
  *
  * For every word the engine chooses between the Vietnamese reading of the keys and the keys as
