@@ -75,6 +75,7 @@ void report(const CorpusSet &set, const Method &m, const Score &s, size_t top, s
               skipped ? (" (" + std::to_string(skipped) + " rows without keys)").c_str() : "");
   bool english = set.kind == SetKind::English;
   print_tally(english ? "English words kept" : "Vietnamese words exact", s.words);
+  print_tally(" outside code-like tokens", s.plain);
   print_tally("at-risk words kept", s.at_risk);
   print_tally("foreign tokens kept", s.foreign);
   print_tally(english ? "sentences as typed" : "sentences right", s.sentences);
