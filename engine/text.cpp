@@ -21,10 +21,13 @@ bool is_continuation(char c) {
 }  // namespace
 
 void append_cut(char *dst, size_t size, const char *src) {
+  if (src) append_cut_n(dst, size, src, std::strlen(src));
+}
+
+void append_cut_n(char *dst, size_t size, const char *src, size_t n) {
   if (!dst || size == 0 || !src) return;
   size_t len = std::strlen(dst);
   size_t room = len < size ? size - 1 - len : 0;
-  size_t n = std::strlen(src);
   if (n > room) {
     n = room;
     while (n > 0 && is_continuation(src[n])) --n;
@@ -49,17 +52,14 @@ uint32_t last_cp(const char *text) {
 }
 
 void capitalize(char *text, size_t size) {
-  if (!text || !*text) return;
+  if (!text || size == 0 || !*text) return;
   const char *p = text;
   uint32_t first = utf8_get(&p);
   for (size_t i = 0; kLowerAlphabet[i]; ++i) {
     if (kLowerAlphabet[i] != first) continue;
-    char rest[VUPA_COMMIT_SIZE];
-    copy_cut(rest, sizeof rest, p);
     char head[8] = {};
-    utf8_put(kUpperAlphabet[i], head, sizeof head);
-    copy_cut(text, size, head);
-    append_cut(text, size, rest);
+    int n = utf8_put(kUpperAlphabet[i], head, sizeof head);
+    if (n == p - text) std::memcpy(text, head, static_cast<size_t>(n));
     return;
   }
 }
