@@ -1,5 +1,6 @@
 // Learning from the user: the bookkeeping that notices a committed word being deleted and
-// typed again, and the personal usage count of committed words.
+// typed again, the rule that then commits the other reading and remembers the choice, and the
+// personal usage count of committed words.
 #include <cstring>
 
 #include "pipeline.h"
@@ -7,14 +8,37 @@
 
 namespace zelvan {
 
-// Relearning needs the learned-choice table, which the engine does not hold: the retyped word
-// is committed normally.
-bool apply_retype_rule(vupa_engine &, WordCommit &) {
-  return false;
+void learn_choice(const char *lower_keys, char value) {
+  const char text[2] = {value, '\0'};
+  dict_add('o', lower_keys, text, 1);
 }
 
-// Usage counts need the personal table, which the engine does not hold: the word is dropped.
+// The user deleted exactly the last commit and typed the same keys again: the other reading of
+// those keys is what they wanted, now and from then on.
+bool apply_retype_rule(vupa_engine &e, WordCommit &w) {
+  if (!same_ignoring_ascii_case(w.keys, e.retype_keys)) return false;
+  char lower[VUPA_KEYS_SIZE];
+  copy_lower_ascii(lower, sizeof lower, w.keys);
+  Decision &d = w.decision;
+  if (e.retype_marker == 's') {
+    learn_choice(lower, 'n');  // the decided text stands, without the expansion
+  } else if (w.changed && e.retype_marker == 'e') {
+    copy_cut(d.text, sizeof d.text, w.reading);
+    d.mode = VUPA_LANG_VI;
+    learn_choice(lower, 'v');
+  } else if (w.changed) {
+    copy_cut(d.text, sizeof d.text, w.keys);
+    d.mode = VUPA_LANG_FOREIGN;
+    learn_choice(lower, 'e');
+  } else {
+    return false;
+  }
+  d.ambiguous = 0;
+  return true;
+}
+
 void count_personal(vupa_engine &e) {
+  if (e.personal_pending[0]) dict_add('p', e.personal_pending, nullptr, 1);
   e.personal_pending[0] = '\0';
 }
 
