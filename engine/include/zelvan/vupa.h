@@ -234,6 +234,35 @@ void vupa_capitalize(char *text);
 int vupa_is_all_caps(const char *word);
 
 /* ---------------------------------------------------------------------------------------------
+ * Language decision and spelling repair.
+ *
+ * For every word the engine chooses between the Vietnamese reading of the keys and the keys as
+ * typed, from the composed syllable, the word tables, the learned tables, the languages of the
+ * previous words and the characters around the word.
+ * ------------------------------------------------------------------------------------------- */
+
+/* Decides the engine's current word. following is the character after the word (0 while it is
+ * still being typed). text receives the word to show or commit (VUPA_TEXT_SIZE bytes); mode is a
+ * VUPA_LANG_* value; fixed is 1 when a spelling repair produced the text; reason is 0 default,
+ * 1 foreign word, 2 left as typed (code-like context, capitals, too many keys), 3 undecided,
+ * 4 known to both word tables. ambiguous, when not null, is set to 1 for a word that is both a
+ * common Vietnamese and an English word. Null outputs other than ambiguous make it do nothing. */
+void vupa_decide(const vupa_engine *e, uint32_t following, char *text, int *mode, int *fixed,
+                 int *reason, int *ambiguous);
+/* 1 when the keys keys_lower, read as a foreign word, win over the Vietnamese readings reading
+ * and other (other may be null), given whether a mark came from a doubled key and the English
+ * prior of the word (between 0 and 1). The engine supplies the options (learned usage counts
+ * only with VUPA_OPT_LEARN); a null engine counts as no options. */
+int vupa_english_wins(const vupa_engine *e, const char *keys_lower, const char *reading,
+                      const char *other, int adjacent, double prior);
+/* When neither tone style of the syllable is a known Vietnamese word and the other of hook above
+ * and tilde makes one, swaps the tone and returns 1; otherwise leaves it and returns 0. */
+int vupa_fix_hoi_nga(v_syllable *s);
+/* Characters before the caret that a later second decision may still rewrite: the pending
+ * ambiguous word, the text typed after it and the space between; 0 when nothing is pending. */
+int vupa_lookahead_chars(const vupa_engine *e);
+
+/* ---------------------------------------------------------------------------------------------
  * Learned data.
  *
  * The learned choices 'o' (lower-cased keys -> v: Vietnamese reading, e: as typed, n: no
