@@ -3,24 +3,13 @@
 #include <zelvan/vupa.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
 
+#include "engine_handle.h"
 #include "word_tables.h"
 
 namespace zelvan::test {
 namespace {
-
-struct EngineDeleter {
-  void operator()(vupa_engine *e) const { vupa_free(e); }
-};
-using Engine = std::unique_ptr<vupa_engine, EngineDeleter>;
-
-Engine make_engine(uint32_t options) {
-  Engine e(vupa_new());
-  vupa_set_options(e.get(), options);
-  return e;
-}
 
 struct ConvertRow {
   const char *name;
