@@ -13,25 +13,34 @@ void learn_choice(const char *lower_keys, char value) {
   dict_add('o', lower_keys, text, 1);
 }
 
+namespace {
+
+// The other reading of the keys replaces the decided word; it is no spelling repair.
+void take(Decision &d, const char *text, int mode, int reason) {
+  copy_cut(d.text, sizeof d.text, text);
+  d.mode = mode;
+  d.reason = reason;
+  d.fixed = 0;
+}
+
+}  // namespace
+
 // The user deleted exactly the last commit and typed the same keys again: the other reading of
 // those keys is what they wanted, now and from then on.
 bool apply_retype_rule(vupa_engine &e, WordCommit &w) {
-  if (!same_ignoring_ascii_case(w.keys, e.retype_keys)) return false;
+  bool shorthand = e.retype_marker == 's';
+  if (!same_ignoring_ascii_case(w.keys, e.retype_keys) || (!shorthand && !w.changed)) return false;
   char lower[VUPA_KEYS_SIZE];
   copy_lower_ascii(lower, sizeof lower, w.keys);
   Decision &d = w.decision;
-  if (e.retype_marker == 's') {
+  if (shorthand) {
     learn_choice(lower, 'n');  // the decided text stands, without the expansion
-  } else if (w.changed && e.retype_marker == 'e') {
-    copy_cut(d.text, sizeof d.text, w.reading);
-    d.mode = VUPA_LANG_VI;
+  } else if (e.retype_marker == 'e') {
+    take(d, w.reading, VUPA_LANG_VI, kReasonDefault);
     learn_choice(lower, 'v');
-  } else if (w.changed) {
-    copy_cut(d.text, sizeof d.text, w.keys);
-    d.mode = VUPA_LANG_FOREIGN;
-    learn_choice(lower, 'e');
   } else {
-    return false;
+    take(d, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
+    learn_choice(lower, 'e');
   }
   d.ambiguous = 0;
   return true;
