@@ -23,7 +23,7 @@ void apply(const vupa_edit &edit, char *out, size_t size, size_t &len) {
     if (len > 0) --len;
   }
   out[len] = '\0';
-  append_cut(out, size, edit.commit);
+  append_cut(out + len, size - len, edit.commit);  // from the end: no rescan of the output
   len += std::strlen(out + len);
 }
 

@@ -15,8 +15,8 @@ constexpr size_t kMaxRunBytes = 95;  // longer letter runs are no words: copied 
 struct Run {
   const char *at = nullptr;  // the run in the input
   size_t len = 0;
-  bool word = false;               // a letter run short enough to be fixed
-  char text[VUPA_TEXT_SIZE] = {};  // a word as fixed so far
+  bool word = false;          // a letter run short enough to be fixed
+  char text[VUPA_TEXT_SIZE];  // a word as fixed so far
 };
 
 struct Output {
@@ -28,7 +28,7 @@ struct Output {
   void add(const char *text, size_t n) {
     if (full) return;
     out[len] = '\0';
-    append_cut_n(out, size, text, n);
+    append_cut_n(out + len, size - len, text, n);  // from the end: no rescan of the output
     size_t added = std::strlen(out + len);
     full = added < n;
     len += added;
@@ -37,6 +37,7 @@ struct Output {
 };
 
 bool is_letter(uint32_t cp) {
+  if (cp < 0x80) return (cp | 32) >= 'a' && (cp | 32) <= 'z';
   char one[8] = {};
   v_syllable s;
   return utf8_put(cp, one, sizeof one) > 0 && v_parse(one, &s) && s.count == 1;
@@ -56,6 +57,7 @@ Run next_run(const char *p) {
   }
   r.len = static_cast<size_t>(end - p);
   r.word = letters && r.len <= kMaxRunBytes;
+  r.text[0] = '\0';
   if (r.word) append_cut_n(r.text, sizeof r.text, p, r.len);
   return r;
 }
