@@ -81,8 +81,10 @@ void sync_folder(const std::string &path) {
   ::close(fd);
 }
 
-// An unsigned decimal made only of digits, saturated at the largest count; false otherwise.
+// An unsigned decimal made only of digits up to the end or a tab (columns a later version may
+// add), saturated at the largest count; false otherwise.
 bool parse_count(std::string_view text, uint32_t &out) {
+  text = text.substr(0, text.find('\t'));
   if (text.empty()) return false;
   uint64_t n = 0;
   for (char c : text) {

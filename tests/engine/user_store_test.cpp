@@ -118,7 +118,9 @@ const LineCase kLines[] = {
     {"line_of_511_bytes", "p\t" + std::string(507, 'a') + "\t1\n", 1, nullptr},
     {"line_of_512_bytes_is_skipped_whole", "p\t" + std::string(508, 'a') + "\t1\np\tb\t1\n", 1,
      "p b=1;"},
-    {"long_line_not_split", "p\t" + std::string(600, 'a') + "\np\tx\t9\t" + "\n", 0, ""},
+    // Read in pieces of 511 bytes, the end of this line would be the entry bar.
+    {"long_line_not_split", "p\t" + std::string(509, 'a') + "p\tbar\t2\n", 0, ""},
+    {"later_columns_ignored", "p\tfoo\t3\tnew\no\tas\tv\t2\tnew\n", 2, "o as=v 2;p foo=3;"},
     {"two_choices_five_usages",
      "# zelvan learned data v1\no\ta\tv\t1\no\tb\te\t1\np\tc\t1\np\td\t1\np\te\t1\np\tf\t1\n"
      "p\tg\t1\n",
