@@ -66,18 +66,24 @@ bool parse(int argc, char **argv, Args &a) {
   return true;
 }
 
-void print_tally(const char *label, const Tally &t) {
-  if (t.total) std::printf("  %-24s %7.3f%%  (%zu of %zu)\n", label, t.percent(), t.right, t.total);
+// One share, and whether it reaches the goal set for the product (0: none).
+void print_tally(const char *label, const Tally &t, double goal = 0) {
+  if (!t.total) return;
+  std::printf("  %-24s %7.3f%%  (%zu of %zu)", label, t.percent(), t.right, t.total);
+  if (goal > 0) std::printf("  goal %.1f%%: %s", goal, t.percent() >= goal ? "met" : "MISSED");
+  std::printf("\n");
 }
 
 void report(const CorpusSet &set, const Method &m, const Score &s, size_t top, size_t skipped) {
   std::printf("%s, %s%s\n", set.file.c_str(), m.name.c_str(),
               skipped ? (" (" + std::to_string(skipped) + " rows without keys)").c_str() : "");
   bool english = set.kind == SetKind::English;
-  print_tally(english ? "English words kept" : "Vietnamese words exact", s.words);
-  print_tally("at-risk words kept", s.at_risk);
-  print_tally("foreign tokens kept", s.foreign);
-  print_tally(english ? "sentences as typed" : "sentences right", s.sentences);
+  print_tally(english ? "English words kept" : "Vietnamese words exact", s.words,
+              english ? 98.0 : 99.7);
+  print_tally(" outside code-like tokens", s.plain);
+  print_tally("at-risk words kept", s.at_risk, 95.0);
+  print_tally("foreign tokens kept", s.foreign, 96.0);
+  print_tally(english ? "sentences as typed" : "sentences right", s.sentences, english ? 90.0 : 0);
   std::vector<std::pair<size_t, std::string>> wrong;
   for (const auto &[text, n] : s.wrong) wrong.emplace_back(n, text);
   std::sort(wrong.begin(), wrong.end(), [](const auto &a, const auto &b) {

@@ -99,6 +99,17 @@ std::string normalize_tone_style(const std::string &text) {
   return out;
 }
 
+bool code_like_token(const std::string &token) {
+  if (token.find_first_of("_=@#$\\") != std::string::npos) return true;
+  for (size_t i = 1; i < token.size(); ++i) {
+    bool digit_a = std::isdigit(static_cast<unsigned char>(token[i - 1]));
+    bool digit_b = std::isdigit(static_cast<unsigned char>(token[i]));
+    if (digit_a != digit_b && (is_letter_byte(token[i - 1]) || is_letter_byte(token[i])))
+      return true;
+  }
+  return false;
+}
+
 bool at_risk(const std::string &word, bool telex) {
   std::string w;
   for (char c : word) w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -128,6 +139,7 @@ void score_row(SetKind kind, const Row &row, const std::string &output, bool tel
     bool foreign = kind == SetKind::Mixed &&
                    std::find(row.foreign.begin(), row.foreign.end(), core(w)) != row.foreign.end();
     (foreign ? score.foreign : score.words).add(ok);
+    if (!foreign && !code_like_token(w)) score.plain.add(ok);
     if (kind == SetKind::English && at_risk(w, telex)) score.at_risk.add(ok);
     if (!ok) ++score.wrong[w + " → " + (aligned[i] ? *aligned[i] : std::string("(lost)"))];
   }

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Telex, Typing, testing::ValuesIn(load("telex.tsv", VUPA
 INSTANTIATE_TEST_SUITE_P(Vni, Typing, testing::ValuesIn(load("vni.tsv", VUPA_VNI)), name);
 INSTANTIATE_TEST_SUITE_P(TelexWithWords, Typing,
                          testing::ValuesIn(load("telex_words.tsv", VUPA_TELEX, true)), name);
+INSTANTIATE_TEST_SUITE_P(VniWithWords, Typing,
+                         testing::ValuesIn(load("vni_words.tsv", VUPA_VNI, true)), name);
 
 }  // namespace
 }  // namespace zelvan::test
