@@ -88,10 +88,19 @@ void lower_form(const char *word, char *out, size_t size) {
     v_render(&s, 0, out, size);
     return;
   }
-  copy_cut(out, size, word);
-  for (char *p = out; *p; ++p) {
-    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p + 32);
+  copy_lower_ascii(out, size, word);
+}
+
+bool same_ignoring_ascii_case(const char *a, const char *b) {
+  for (; *a && ascii_lower(*a) == ascii_lower(*b); ++a, ++b) {
   }
+  return ascii_lower(*a) == ascii_lower(*b);
+}
+
+void copy_lower_ascii(char *dst, size_t size, const char *src) {
+  copy_cut(dst, size, src);
+  if (!dst || size == 0) return;
+  for (char *p = dst; *p; ++p) *p = ascii_lower(*p);
 }
 
 bool has_ascii_upper(const char *text, size_t len) {

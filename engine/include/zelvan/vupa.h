@@ -262,6 +262,54 @@ int vupa_fix_hoi_nga(v_syllable *s);
  * ambiguous word, the text typed after it and the space between; 0 when nothing is pending. */
 int vupa_lookahead_chars(const vupa_engine *e);
 
+/* ---------------------------------------------------------------------------------------------
+ * Learned data.
+ *
+ * The learned choices 'o' (lower-cased keys -> v: Vietnamese reading, e: as typed, n: no
+ * shorthand) and the personal usage counts 'p' (lower-case word -> times used) are saved to a
+ * file of the owner alone. These calls work on the process-wide tables and take no engine.
+ * ------------------------------------------------------------------------------------------- */
+
+/* Writes the learned data to path through path + ".tmp", forced to disk and renamed over path
+ * only when complete: the old file stays whole until then. Returns the entries written, -1 on
+ * any failure (the temporary file is then removed). */
+int vupa_user_save(const char *path);
+/* Adds the entries of a learned-data file (counts of keys already present are summed); lines
+ * that are malformed, truncated or longer than 511 bytes are skipped. Returns the entries taken,
+ * -1 when the file cannot be opened or read. */
+int vupa_user_load(const char *path);
+void vupa_user_clear(void);
+/* Keys in 'o' plus keys in 'p'. */
+int vupa_user_count(void);
+
+/* ---------------------------------------------------------------------------------------------
+ * Suggestions, text conversion and sentence fixing.
+ * ------------------------------------------------------------------------------------------- */
+
+/* The character that accepts the suggestion in a text given to vupa_convert or vupa_type_char. */
+#define VUPA_ACCEPT_SUGGESTION 0x21E5u
+
+/* 1 when the other reading of the word just committed is offered for Tab (copied into buffer
+ * when one is given, cut to size - 1 bytes); 0 for a null engine, with suggestions off, or once
+ * any key has been typed since. */
+int vupa_suggestion(const vupa_engine *e, char *buffer, size_t size);
+/* Fills the edit that replaces the committed word and its space with the suggestion, and learns
+ * the choice when learning is on. 1 when applied; 0 (edit cleared) when nothing is offered. */
+int vupa_accept_suggestion(vupa_engine *e, vupa_edit *edit);
+/* One character of a text as if typed, with its own effect folded into the edit: a backspace
+ * removes a key of the word in progress or, through edit->backspace, the last committed
+ * character; VUPA_ACCEPT_SUGGESTION accepts the suggestion; a key the engine leaves to the
+ * application (a line break, a tab, any key while input is off) is appended to edit->commit.
+ * Returns 1 when the engine consumed the character. */
+int vupa_type_char(vupa_engine *e, uint32_t cp, vupa_edit *edit);
+/* Types a whole text (vupa_type_char for every character, then a flush) and writes only the
+ * committed text, cut to size - 1 bytes. Returns its length; 0 when size is 0. */
+size_t vupa_convert(vupa_engine *e, const char *input, char *out, size_t size);
+/* Fixes a finished text with the engine's spelling and tone-style options: tone placement,
+ * hook/tilde confusion and the correction tables. Text it cannot fix is copied unchanged.
+ * Returns the number of fixes; 0 for size 0 or empty input. */
+int vupa_fix_text(const vupa_engine *e, const char *input, char *out, size_t size);
+
 #ifdef __cplusplus
 }
 #endif
