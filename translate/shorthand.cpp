@@ -29,4 +29,10 @@ ShorthandTable readShorthand(const std::filesystem::path &file) {
   return parseShorthand(text.str());
 }
 
+const ShorthandTable &shippedShorthand() {
+  static const ShorthandTable table =
+      readShorthand(std::filesystem::path(ZELVAN_RESOURCE_DIR) / "data" / "shorthand.tsv");
+  return table;
+}
+
 }  // namespace VupaMTText

@@ -1,6 +1,9 @@
 // Cost of source-language detection and of text preparation for a 2,000-character paragraph in
 // Vietnamese, English and Russian.
 #include <benchmark/benchmark.h>
+#include <zelvan/vupa.h>
+
+#include <string_view>
 
 #include "detect.h"
 #include "output_check.h"
@@ -8,6 +11,7 @@
 #include "placeholders.h"
 #include "protect.h"
 #include "sentences.h"
+#include "source_text.h"
 
 namespace {
 
@@ -31,6 +35,16 @@ const Sample kSamples[] = {
      "Пользователи могут скачать установщик и сразу попробовать. "},
 };
 
+// The shipped shorthand table, with the engine's word tables loaded as the input method loads
+// them, so that the sentence fixer consults its correction tables.
+const VupaMTText::ShorthandTable &shippedData() {
+  static const VupaMTText::ShorthandTable table = [] {
+    vupa_load_data_dir(ZELVAN_DATA_DIR);
+    return VupaMTText::readShorthand(ZELVAN_DATA_DIR "/shorthand.tsv");
+  }();
+  return table;
+}
+
 // The seed repeated to 2,000 characters.
 std::string paragraph(const char *seed) {
   icu::UnicodeString unit = VupaMTText::fromUtf8(seed), text;
@@ -43,21 +57,23 @@ void BM_Detect(benchmark::State &state) {
   const Sample &sample = kSamples[state.range(0)];
   std::string text = paragraph(sample.seed);
   const std::vector<std::string> candidates = {"vi", "en", "fr", "de", "es"};
-  const VupaMTText::ShorthandTable shorthand = {{"ko", "không"}, {"dc", "được"}};
+  const VupaMTText::ShorthandTable &shorthand = shippedData();
   for (auto _ : state) benchmark::DoNotOptimize(VupaMTDetect::detect(text, candidates, shorthand));
   state.SetLabel(sample.language);
 }
 
-// What happens to a paragraph before it goes to the model: protection, the glossary (into
-// Vietnamese), sentence splitting and generic placeholders.
+// What happens to a paragraph before it goes to the model: protection, shorthand and sentence
+// fixing (Vietnamese source), the glossary (into Vietnamese), sentence splitting and generic
+// placeholders.
 void BM_Prepare(benchmark::State &state) {
   const Sample &sample = kSamples[state.range(0)];
   std::string text = paragraph(sample.seed);
+  std::string_view to = std::string_view(sample.language) == "vi" ? "en" : "vi";
+  const VupaMTText::ShorthandTable &shorthand = shippedData();
   for (auto _ : state) {
-    VupaMTText::TokenList tokens;
-    std::string protectedText = VupaMTText::protect(VupaMTText::tokenPattern(), text, tokens);
-    protectedText = VupaMTText::protectGlossary(protectedText, tokens);
-    for (const std::string &sentence : VupaMTText::splitSentences(protectedText, sample.language))
+    VupaMTText::PreparedSource source =
+        VupaMTText::prepareSource(text, sample.language, to, shorthand);
+    for (const std::string &sentence : VupaMTText::splitSentences(source.text, sample.language))
       benchmark::DoNotOptimize(VupaMTText::toGenericPlaceholders(sentence, "en-fr"));
   }
   state.SetLabel(sample.language);

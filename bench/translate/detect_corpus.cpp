@@ -1,7 +1,8 @@
 // Measures source-language detection on the parallel development corpus (English, Vietnamese,
 // source package per line) with only English and Vietnamese as candidates: the share of English
-// sides detected "en" and of Vietnamese sides detected "vi". An optional second argument names a
-// shorthand table ("shorthand.tsv") whose abbreviations count as Vietnamese-looking words.
+// sides detected "en" and of Vietnamese sides detected "vi". Abbreviations of the shipped
+// shorthand table count as Vietnamese-looking words, as in the input method; an optional second
+// argument names another table.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -15,8 +16,8 @@ int main(int argc, char **argv) {
     std::printf("skipped: %s is not available\n", path.c_str());
     return 0;
   }
-  VupaMTText::ShorthandTable shorthand;
-  if (argc > 2) shorthand = VupaMTText::readShorthand(argv[2]);
+  VupaMTText::ShorthandTable shorthand =
+      VupaMTText::readShorthand(argc > 2 ? argv[2] : ZELVAN_DATA_DIR "/shorthand.tsv");
   const std::vector<std::string> candidates = {"vi", "en"};
   size_t rows = 0, english = 0, vietnamese = 0;
   for (std::string line; std::getline(in, line);) {

@@ -1,4 +1,6 @@
 // Arbitrary bytes through detection and the whole preparation and restoring of a translation.
+// The protected pieces must come out of the Vietnamese clean-up exactly as they went in.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,16 +10,20 @@
 #include "placeholders.h"
 #include "protect.h"
 #include "sentences.h"
+#include "source_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string text(reinterpret_cast<const char *>(data), size);
   static const std::vector<std::string> candidates = {"vi", "en", "fr", "de", "pl"};
-  static const VupaMTText::ShorthandTable shorthand = {{"ko", "không"}};
+  static const VupaMTText::ShorthandTable shorthand = {{"ko", "không"}, {"k", "KHÔNG có"}};
   std::string language = VupaMTDetect::detect(text, candidates, shorthand);
 
-  VupaMTText::TokenList tokens;
-  std::string prepared = VupaMTText::protect(VupaMTText::tokenPattern(), text, tokens);
-  prepared = VupaMTText::protectGlossary(prepared, tokens);
+  VupaMTText::TokenList original;
+  VupaMTText::protect(VupaMTText::tokenPattern(), text, original);
+  VupaMTText::PreparedSource source = VupaMTText::prepareSource(text, "vi", "en", shorthand);
+  VupaMTText::TokenList &tokens = source.tokens;
+  if (!std::equal(original.begin(), original.end(), tokens.begin(), tokens.end())) __builtin_trap();
+  std::string prepared = VupaMTText::protectGlossary(source.text, tokens);
   std::string sent = VupaMTText::toGenericPlaceholders(prepared, "en-fr");
   std::string joined;
   for (const std::string &sentence : VupaMTText::splitSentences(sent, language))

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+
+#include "language_pair_store.h"
+#include "platform/defaults.h"
 
 namespace {
 
@@ -54,15 +58,38 @@ TEST_P(LanguagePairRule, ResolvesStoredSettings) {
   EXPECT_EQ(VupaLanguages::languagePair(row.my, row.other), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, LanguagePairRule,
-    testing::Values(PairRow{"nothing_stored", std::nullopt, std::nullopt, {"vi", "en"}},
-                    PairRow{"only_my_vi", "vi", std::nullopt, {"vi", "en"}},
-                    PairRow{"both_english", "en", "en", {"en", "vi"}},
-                    PairRow{"my_english_other_unset", "en", std::nullopt, {"en", "vi"}},
-                    PairRow{"other_not_in_catalogue", "fr", "xx", {"fr", "en"}},
-                    PairRow{"valid_other_kept", "vi", "ja", {"vi", "ja"}},
-                    PairRow{"my_not_checked", "xx", "de", {"xx", "de"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+const PairRow kPairRows[] = {
+    {"nothing_stored", std::nullopt, std::nullopt, {"vi", "en"}},
+    {"only_my_vi", "vi", std::nullopt, {"vi", "en"}},
+    {"both_english", "en", "en", {"en", "vi"}},
+    {"my_english_other_unset", "en", std::nullopt, {"en", "vi"}},
+    {"other_not_in_catalogue", "fr", "xx", {"fr", "en"}},
+    {"valid_other_kept", "vi", "ja", {"vi", "ja"}},
+    {"my_not_checked", "xx", "de", {"xx", "de"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, LanguagePairRule, testing::ValuesIn(kPairRows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The same rows through the settings store: what is unset there is simply not stored.
+class StoredLanguagePair : public testing::TestWithParam<PairRow> {
+ protected:
+  ~StoredLanguagePair() override {
+    zelvan::Defaults::setStandard(std::make_shared<zelvan::MemoryDefaults>());
+  }
+};
+
+TEST_P(StoredLanguagePair, ReadsBothSettingsOnEveryCall) {
+  auto defaults = std::make_shared<zelvan::MemoryDefaults>();
+  zelvan::Defaults::setStandard(defaults);
+  if (GetParam().my) defaults->setString("mt.my", *GetParam().my);
+  if (GetParam().other) defaults->setString("mt.other", *GetParam().other);
+  EXPECT_EQ(VupaLanguages::myLanguagePair(), GetParam().expected);
+  defaults->setString("mt.other", "ko");
+  EXPECT_EQ(VupaLanguages::myLanguagePair().other, GetParam().expected.my == "ko" ? "en" : "ko");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, StoredLanguagePair, testing::ValuesIn(kPairRows),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,11 @@
+// The user's language pair as the settings hold it now.
+#pragma once
+
+#include "languages.h"
+
+namespace VupaLanguages {
+
+// The pair rule over the stored "mt.my" and "mt.other", read afresh on every call.
+LanguagePair myLanguagePair();
+
+}  // namespace VupaLanguages
