@@ -10,6 +10,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -163,6 +164,55 @@ void vupa_reset(vupa_engine *e);
 int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit);
 int vupa_backspace(vupa_engine *e, vupa_edit *edit);
 void vupa_flush(vupa_engine *e, vupa_edit *edit);
+
+/* ---------------------------------------------------------------------------------------------
+ * Word tables and data files.
+ *
+ * Ten process-wide hash tables, each named by one lower-case letter: 'v' Vietnamese syllables,
+ * 'l' Vietnamese words that break the spelling rules, 'f' syllable frequencies, 'r' a-z words of
+ * Vietnamese text that are not syllables, 'e' English words, 'c' corrections, 'k' pairs a pair
+ * correction leaves alone, 's' shorthand, 'o' learned choices, 'p' personal word usage. A call
+ * with any other letter does nothing and returns 0 or null. The tables are not synchronised:
+ * fill them before typing starts, then change only 'o' and 'p', on the typing thread.
+ * ------------------------------------------------------------------------------------------- */
+
+/* Called by dict_each for every entry; value is null when the entry has none. The result is
+ * ignored, so a callback may return whatever its other uses need. */
+typedef int (*dict_each_fn)(const char *key, const char *value, uint32_t count, void *context);
+
+/* Inserts key if absent, replaces its value when value is given, adds count to its count and to
+ * the table's total (both saturate). 1 on success; 0 for an empty key, an unknown letter or
+ * exhausted memory. */
+int dict_add(int letter, const char *key, const char *value, uint32_t count);
+int dict_has(int letter, const char *key);
+const char *dict_val(int letter, const char *key);
+/* The fix of a wrong word or word pair in the corrections table 'c', or null. */
+const char *dict_fix(const char *key);
+uint32_t dict_raw_count(int letter, const char *key);
+/* The stored count, at least 1 for a present key, 0 when absent. For 'v': 0 when the syllable is
+ * not in 'v', else its count in 'f' (at least 1), or 1 when 'f' lacks it. */
+uint32_t dict_count(int letter, const char *key);
+uint64_t dict_sum(int letter);
+size_t dict_size(int letter);
+int dict_loaded(int letter);
+/* The denominator of frequencies, at least 1: the total of 'f' for 'v', the table's own total
+ * for c e f k l o p r s, and 1 for any other letter. */
+uint64_t dict_total(int letter);
+/* Calls fn for every entry in slot order; returns the number of entries visited. */
+size_t dict_each(int letter, dict_each_fn fn, void *context);
+void dict_clear(int letter);
+/* The engine's file-open call: fopen with the descriptor closed on exec, so that helper
+ * programs started later do not inherit it. */
+FILE *dict_fopen(const char *path, const char *mode);
+
+/* Loads tab-separated lines into a table; returns the number of lines taken into it. */
+int vupa_load_dict(int letter, const char *bytes, size_t length);
+/* Reads a whole file and loads it; -1 when it cannot be opened or read completely. */
+int vupa_load_dict_file(int letter, const char *path);
+/* Loads the seven data files of a folder (vi.tsv, vi_freq.tsv, en.tsv, corrections.tsv,
+ * corrections_ctx.tsv, corrections_keep.tsv, shorthand.tsv), skipping missing ones; returns the
+ * entries taken, or -1 when not one of them could be read. */
+int vupa_load_data_dir(const char *directory);
 
 #ifdef __cplusplus
 }
