@@ -1,6 +1,8 @@
 #include "frontends/pad/screen.h"
 
 #include <curses.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cwchar>
 #include <string>
@@ -92,6 +94,12 @@ void drawMenu(PadApp &app) {
 }  // namespace
 
 Screen::Screen() {
+  savedStderr_ = dup(STDERR_FILENO);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    dup2(null, STDERR_FILENO);
+    close(null);
+  }
   initscr();
   raw();
   noecho();
@@ -103,6 +111,10 @@ Screen::Screen() {
 
 Screen::~Screen() {
   endwin();
+  if (savedStderr_ >= 0) {
+    dup2(savedStderr_, STDERR_FILENO);
+    close(savedStderr_);
+  }
 }
 
 bool Screen::readKeys(PadApp &app) {
