@@ -4,6 +4,9 @@
 
 #include <zelvan/vupa.h>
 
+#include <cstdio>
+#include <string>
+
 namespace zelvan {
 
 // One slot: the key, its value and count side by side, so that a probe touches one cache line.
@@ -40,6 +43,8 @@ long insert_key(Table &t, const char *key, size_t len);
 bool set_value(Table &t, long slot, const char *value, size_t len);
 uint32_t add_saturated(uint32_t count, uint64_t more);
 uint64_t add_saturated64(uint64_t total, uint64_t more);
+// Reads the rest of an open file into bytes; false on a read error or exhausted memory.
+bool read_all(FILE *f, std::string &bytes);
 // Number of slots, for tests of the growth rule.
 size_t dict_capacity(int letter);
 
