@@ -76,6 +76,18 @@ void VupaEngine::reset() {
   vupa_reset(e_);
 }
 
+std::optional<std::string> VupaEngine::suggestion() const {
+  char buffer[256] = {};
+  if (vupa_suggestion(e_, buffer, sizeof buffer) != 1 || buffer[0] == '\0') return std::nullopt;
+  return textOf(buffer);
+}
+
+std::optional<VupaOutput> VupaEngine::acceptSuggestion() {
+  vupa_edit edit{};
+  if (vupa_accept_suggestion(e_, &edit) != 1) return std::nullopt;
+  return outputOf(edit);
+}
+
 unsigned VupaEngine::options() const {
   return vupa_get_options(e_);
 }

@@ -45,6 +45,10 @@ class VupaEngine {
   VupaKeyResult backspace();
   VupaOutput flush();
   void reset();
+  // The other reading of the word just committed, offered for Tab; none once a key follows.
+  std::optional<std::string> suggestion() const;
+  // The edit that replaces the committed word and its space with the suggestion.
+  std::optional<VupaOutput> acceptSuggestion();
   unsigned options() const;
 
  private:

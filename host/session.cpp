@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "host/hint.h"
+#include "host/learn.h"
 #include "platform/app_id.h"
 #include "platform/probes.h"
 #include "platform/utf.h"
@@ -40,6 +42,13 @@ std::optional<char32_t> separatorOf(std::uint16_t keyCode) {
   return std::nullopt;
 }
 
+// Suggestions are offered only where the field lets the session read what it typed.
+bool readableCharacterBeforeCaret(VupaTextClient &client) {
+  VupaRange selection = client.selectedRange();
+  if (!selection.found() || selection.location < 1) return false;
+  return client.substring({selection.location - 1, 1}).has_value();
+}
+
 bool isVietnameseToggle(const VupaKeyEvent &event) {
   return event.keyCode == VupaKey::Space && event.mods == (VupaMod::Control | VupaMod::Shift);
 }
@@ -68,6 +77,7 @@ void VupaSession::reloadSettings() {
   configureEngine();
   if (engine_) engine_->reset();
   tail_.clear();
+  refreshHint(nullptr);
 }
 
 void VupaSession::activate(VupaTextClient *client) {
@@ -86,11 +96,29 @@ void VupaSession::deactivate(VupaTextClient *client) {
   if (engine_) engine_->reset();
   tail_.clear();
   shownPreedit_.clear();
+  refreshHint(nullptr);
   lastClient_ = nullptr;
+  VupaLearn::saveNow();
 }
 
 void VupaSession::commitComposition(VupaTextClient &client) {
   flush(client);
+  refreshHint(&client);
+}
+
+void VupaSession::refreshHint(VupaTextClient *client) {
+  std::string hint;
+  if (client && engine_) {
+    auto suggestion = engine_->suggestion();
+    if (suggestion && readableCharacterBeforeCaret(*client)) hint = *suggestion;
+  }
+  if (hint == shownHint_) return;
+  shownHint_ = hint;
+  if (hint.empty()) {
+    VupaHint::shared().hide(this);
+  } else if (client) {
+    VupaHint::shared().showSuggestion(hint, weak_from_this(), client->caretRect());
+  }
 }
 
 void VupaSession::flush(VupaTextClient &client) {
@@ -162,19 +190,31 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   if (!engine_) return false;
   lastClient_ = &client;
   checkSecureInput();
-  if (!event.isKeyDown) {
-    // A click may move the caret: commit what is composed and let the click through.
-    flush(client);
-    engine_->reset();
-    tail_.clear();
-    return false;
+  bool consumed = event.isKeyDown ? handleTyping(event, client) : handleClick(client);
+  if (event.isKeyDown && settings_.learn && settings_.viEnabled && !secure_) {
+    VupaLearn::noteChange();
   }
-  return handleTyping(event, client);
+  refreshHint(&client);
+  return consumed;
+}
+
+bool VupaSession::handleClick(VupaTextClient &client) {
+  // A click may move the caret: commit what is composed and let the click through.
+  flush(client);
+  engine_->reset();
+  tail_.clear();
+  return false;
 }
 
 bool VupaSession::handleTyping(const VupaKeyEvent &event, VupaTextClient &client) {
   if (auto decided = handleShortcut(event, client)) return *decided;
   if (event.keyCode == VupaKey::Delete) return handleDelete(client);
+  if (event.keyCode == VupaKey::Tab && event.mods == 0 && !shownHint_.empty()) {
+    if (auto out = engine_->acceptSuggestion()) {
+      applyOutput(*out, client);
+      return true;
+    }
+  }
   if (contains(kCommitKeys, event.keyCode)) {
     flush(client);
     if (contains(kNavigationKeys, event.keyCode)) {

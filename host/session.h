@@ -38,11 +38,15 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   void showPreedit(const std::string &text, VupaTextClient &client);
   void appendTail(const std::string &text) { tail_.append(text); }
   void reloadSettings();
+  // Keeps the hint showing the engine's suggestion for this session; without a client it can
+  // only hide it.
+  void refreshHint(VupaTextClient *client);
 
   VupaTextClient *lastClient() const { return lastClient_; }
   const VupaSettings &settings() const { return settings_; }
   const VupaTail &tail() const { return tail_; }
   const std::string &shownPreedit() const { return shownPreedit_; }
+  const std::string &shownHint() const { return shownHint_; }
   // The option bits the engine types with now; 0 without an engine.
   unsigned engineOptions() const { return engine_ ? engine_->options() : 0; }
 
@@ -50,6 +54,7 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   VupaSession() = default;
   void configureEngine();
   void checkSecureInput();
+  bool handleClick(VupaTextClient &client);
   bool handleTyping(const VupaKeyEvent &event, VupaTextClient &client);
   // The consumed value when the key is the Vietnamese toggle or an application shortcut.
   std::optional<bool> handleShortcut(const VupaKeyEvent &event, VupaTextClient &client);
@@ -62,6 +67,7 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
 
   std::unique_ptr<VupaEngine> engine_;
   std::string shownPreedit_;
+  std::string shownHint_;
   VupaTail tail_;
   VupaTextClient *lastClient_ = nullptr;
   VupaSettings settings_;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/engine.h"
+#include "host/learn.h"
 #include "host/resources.h"
 #include "host/settings.h"
 
@@ -15,6 +16,7 @@ namespace zelvan::VupaStartup {
 void prepare() {
   VupaSettingsStore::registerDefaults();
   VupaEngine::loadData(resourceFolder());
+  VupaLearn::load();
   std::signal(SIGPIPE, SIG_IGN);
 }
 
@@ -28,6 +30,7 @@ Termination::~Termination() {
 
 int Termination::onSignal(void *self) {
   auto *termination = static_cast<Termination *>(self);
+  VupaLearn::saveNow();
   if (!termination->finish_) std::exit(0);
   termination->finish_();
   return G_SOURCE_CONTINUE;

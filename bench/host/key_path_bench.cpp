@@ -3,12 +3,14 @@
 // every edit in UTF-16 units.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/controller.h"
 #include "host/engine.h"
+#include "host/learn.h"
 #include "host/resources.h"
 #include "host/settings.h"
 #include "platform/defaults.h"
@@ -43,6 +45,9 @@ void BM_KeyThroughHost(benchmark::State &state) {
   }
   Defaults::setStandard(std::make_shared<MemoryDefaults>());
   VupaSettingsStore::registerDefaults();
+  // Learned data is saved as in the program, into a folder of the benchmark's own.
+  const auto learned = std::filesystem::temp_directory_path() / "zelvan-bench-learned";
+  VupaLearn::setPath(learned / "user.tsv");
   const auto events = keyEvents(kTelex);
   VupaInputController controller;
   ScriptedTextField field;
@@ -54,6 +59,7 @@ void BM_KeyThroughHost(benchmark::State &state) {
     field.setText("");
     field.clearCalls();
   }
+  std::filesystem::remove_all(learned);
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
 }
 BENCHMARK(BM_KeyThroughHost);

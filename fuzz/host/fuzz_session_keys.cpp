@@ -31,6 +31,11 @@ constexpr std::array<std::uint16_t, 12> kCodes{VupaKey::Delete,
 constexpr std::array<const char *, 10> kCharacters{
     "a", "d", "w", "s", "j", " ", ".", "ệ", "\xef\x9c\x82", "1"};
 
+// Learning stays off: saving learned data on every run would only exercise the disk.
+void changeSetting(VupaMenuAction action, VupaInputController &controller) {
+  if (action != VupaMenuAction::toggleLearn) controller.perform(action, nullptr);
+}
+
 // One byte: which kind of input, then which key or character and which modifiers.
 void apply(std::uint8_t byte, VupaInputController &controller, ScriptedTextField &field) {
   switch (byte >> 5) {
@@ -42,7 +47,7 @@ void apply(std::uint8_t byte, VupaInputController &controller, ScriptedTextField
       field.refuseRanges((byte & 2) != 0);
       return;
     case 2:
-      controller.perform(static_cast<VupaMenuAction>(byte % 10), nullptr);
+      changeSetting(static_cast<VupaMenuAction>(byte % 10), controller);
       return;
     case 3:
       field.applicationClick(byte & 0x1F);
@@ -62,6 +67,7 @@ void apply(std::uint8_t byte, VupaInputController &controller, ScriptedTextField
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   Defaults::setStandard(std::make_shared<MemoryDefaults>());
   VupaSettingsStore::registerDefaults();
+  Defaults::standard().setBool("opt.learn", false);
   ScriptedTextField field;
   VupaInputController controller;
   controller.activateServer(&field);

@@ -1,4 +1,4 @@
-// A session test: the engine's real word tables, a fresh user, the manual main loop, one
+// A session test: the engine's real word tables, a fresh user who has taught it nothing, the manual main loop, one
 // controller activated on a scripted field with the caret at the end of its text.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include "host/controller.h"
 #include "host/engine.h"
+#include "host/learn.h"
 #include "host/resources.h"
 #include "host_fixture.h"
 #include "platform/main_loop.h"
@@ -20,6 +21,7 @@ class SessionTest : public HostTest {
   SessionTest() {
     static const int entries = VupaEngine::loadData(resourceFolder());
     EXPECT_GT(entries, 0);
+    VupaLearn::clear();  // what earlier tests taught the process-wide tables
     MainLoop::setShared(loop);
     controller.activateServer(&field);
   }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 
 #include "frontends/pad/app.h"
 #include "frontends/pad/keys.h"
 #include "frontends/pad/script.h"
+#include "host/learn.h"
 #include "host/settings.h"
 #include "platform/defaults.h"
 #include "platform/utf.h"
@@ -118,8 +122,14 @@ class ScriptTest : public ::testing::Test {
   ScriptTest() {
     Defaults::setStandard(std::make_shared<MemoryDefaults>());
     VupaSettingsStore::registerDefaults();
+    VupaLearn::setPath(learnFolder / "user.tsv");
   }
-  ~ScriptTest() override { Defaults::setStandard(std::make_shared<MemoryDefaults>()); }
+  ~ScriptTest() override {
+    Defaults::setStandard(std::make_shared<MemoryDefaults>());
+    std::filesystem::remove_all(learnFolder);
+  }
+  const std::filesystem::path learnFolder =
+      std::filesystem::path(::testing::TempDir()) / ("zelvan-pad-" + std::to_string(getpid()));
   PadApp app;
   ScriptTyper typer{app};
 };
