@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 
+#include "host/learn.h"
 #include "host_fixture.h"
 
 namespace zelvan {
@@ -22,7 +24,11 @@ TEST_F(StartupTest, PrepareRegistersTheDefaultsAndIgnoresBrokenPipes) {
   EXPECT_EQ(raise(SIGPIPE), 0);  // still alive
 }
 
-TEST_F(StartupTest, TerminationSignalBecomesAMainLoopEvent) {
+TEST_F(StartupTest, TerminationSignalBecomesAMainLoopEventThatSaves) {
+  VupaLearn::noteChange();  // the first change is saved at once
+  std::filesystem::remove(VupaLearn::path());
+  VupaLearn::noteChange();  // the next waits for the interval
+  ASSERT_FALSE(std::filesystem::exists(VupaLearn::path()));
   int finished = 0;
   VupaStartup::Termination termination([&finished] { ++finished; });
   ASSERT_EQ(raise(SIGTERM), 0);
@@ -36,6 +42,7 @@ TEST_F(StartupTest, TerminationSignalBecomesAMainLoopEvent) {
   }
   g_source_remove(wake);
   EXPECT_EQ(finished, 1);
+  EXPECT_TRUE(std::filesystem::exists(VupaLearn::path())) << "saved before finishing";
 }
 
 }  // namespace
