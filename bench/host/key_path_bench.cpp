@@ -1,0 +1,67 @@
+// The cost of one key through the whole host: the controller, the session (secure-input probe,
+// settings and hotkey checks, tail bookkeeping), the engine and the scripted client applying
+// every edit in UTF-16 units.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/controller.h"
+#include "host/engine.h"
+#include "host/learn.h"
+#include "host/resources.h"
+#include "host/settings.h"
+#include "platform/defaults.h"
+#include "platform/keysyms.h"
+#include "platform/scripted_text_field.h"
+#include "platform/utf.h"
+
+namespace {
+
+using namespace zelvan;
+
+constexpr const char *kTelex =
+    "Tieengs Vieetj laf ngoon ngwx cuar hown chins mwoi trieeuj nguwowif. "
+    "Mooix sasng, tooi uoongs mootj ly caf phee suwxa rooif ddocj baso. ";
+
+std::vector<VupaKeyEvent> keyEvents(const std::string &text) {
+  std::vector<VupaKeyEvent> events;
+  for (char32_t c : toScalars(text)) {
+    std::string character;
+    appendUtf8(character, c);
+    events.push_back(VupaKeyEvent::keyDown(keyCodeForKeysym(c).value_or(0), 0, character));
+  }
+  return events;
+}
+
+// With the real word tables, as the program types.
+void BM_KeyThroughHost(benchmark::State &state) {
+  static const int entries = VupaEngine::loadData(resourceFolder());
+  if (entries <= 0) {
+    state.SkipWithError("no word tables");
+    return;
+  }
+  Defaults::setStandard(std::make_shared<MemoryDefaults>());
+  VupaSettingsStore::registerDefaults();
+  // Learned data is saved as in the program, into a folder of the benchmark's own.
+  const auto learned = std::filesystem::temp_directory_path() / "zelvan-bench-learned";
+  VupaLearn::setPath(learned / "user.tsv");
+  const auto events = keyEvents(kTelex);
+  VupaInputController controller;
+  ScriptedTextField field;
+  controller.activateServer(&field);
+  for (auto _ : state) {
+    for (const auto &event : events)
+      benchmark::DoNotOptimize(controller.handleEvent(event, &field));
+    // A fresh field each round, so the text and the call record stay small.
+    field.setText("");
+    field.clearCalls();
+  }
+  std::filesystem::remove_all(learned);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+}
+BENCHMARK(BM_KeyThroughHost);
+
+}  // namespace
