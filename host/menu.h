@@ -1,0 +1,45 @@
+// The input menu as data: titles, actions and check marks, built from the settings. Each frontend
+// renders it in its own way (the IBus property list, the terminal pad's menu).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/settings.h"
+
+namespace zelvan {
+
+enum class VupaMenuAction {
+  pickTelex,
+  pickVNI,
+  toggleVi,
+  toggleAutoLang,
+  toggleSpell,
+  toggleOldTone,
+  toggleLearn,
+  toggleShorthand,
+  togglePunct,
+  toggleSuggest,
+  openSettings,
+};
+
+struct VupaMenuItem {
+  std::string title;                     // "" for a separator
+  std::optional<VupaMenuAction> action;  // none for a separator
+  bool checked = false;
+  bool isSeparator() const { return !action; }
+  bool operator==(const VupaMenuItem &) const = default;
+};
+
+struct VupaMenu {
+  std::string title;  // "zelvan"
+  std::vector<VupaMenuItem> items;
+};
+
+VupaMenu buildMenu(const VupaSettings &settings);
+
+// Makes the settings change of the action; false for actions that change no setting.
+bool applyMenuAction(VupaMenuAction action, VupaSettings &settings);
+
+}  // namespace zelvan

@@ -1,0 +1,230 @@
+#include "host/session.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/app_id.h"
+#include "platform/probes.h"
+#include "platform/utf.h"
+
+namespace zelvan {
+namespace {
+
+// Keys that end the composition before they reach the application.
+constexpr std::array<std::uint16_t, 13> kCommitKeys{
+    VupaKey::Return, VupaKey::KeypadEnter,   VupaKey::Tab,
+    VupaKey::Escape, VupaKey::ForwardDelete, VupaKey::Home,
+    VupaKey::End,    VupaKey::PageUp,        VupaKey::PageDown,
+    VupaKey::Left,   VupaKey::Right,         VupaKey::Down,
+    VupaKey::Up};
+// Commit keys that may also move the caret or change the text: the engine's context and the
+// record of inserted text no longer describe what stands before the caret.
+constexpr std::array<std::uint16_t, 9> kNavigationKeys{
+    VupaKey::Home,  VupaKey::End,  VupaKey::PageUp, VupaKey::PageDown,     VupaKey::Left,
+    VupaKey::Right, VupaKey::Down, VupaKey::Up,     VupaKey::ForwardDelete};
+
+template <std::size_t N>
+bool contains(const std::array<std::uint16_t, N> &keys, std::uint16_t code) {
+  return std::find(keys.begin(), keys.end(), code) != keys.end();
+}
+
+// The platform's private-use codes for arrows and function keys.
+bool isFunctionKeyScalar(char32_t c) {
+  return c >= 0xF700 && c <= 0xF8FF;
+}
+
+bool isVietnameseToggle(const VupaKeyEvent &event) {
+  return event.keyCode == VupaKey::Space && event.mods == (VupaMod::Control | VupaMod::Shift);
+}
+
+}  // namespace
+
+std::shared_ptr<VupaSession> VupaSession::create() {
+  std::shared_ptr<VupaSession> session(new VupaSession());
+  session->engine_ = VupaEngine::create();
+  session->settings_ = VupaSettingsStore::current();
+  session->configureEngine();
+  std::weak_ptr<VupaSession> weak = session;
+  session->observer_ =
+      NotificationCenter::defaultCenter().observe(Notification::settingsChanged, [weak] {
+        if (auto self = weak.lock()) self->reloadSettings();
+      });
+  return session;
+}
+
+void VupaSession::configureEngine() {
+  if (engine_) engine_->configure(settings_, secure_);
+}
+
+void VupaSession::reloadSettings() {
+  settings_ = VupaSettingsStore::current();
+  configureEngine();
+  if (engine_) engine_->reset();
+  tail_.clear();
+}
+
+void VupaSession::activate(VupaTextClient *client) {
+  lastClient_ = client;
+  settings_ = VupaSettingsStore::current();
+  secure_ = secureInputProbe()();
+  configureEngine();
+  if (engine_) engine_->reset();
+  tail_.clear();
+  shownPreedit_.clear();
+}
+
+void VupaSession::deactivate(VupaTextClient *client) {
+  VupaTextClient *target = client ? client : lastClient_;
+  if (target) flush(*target);
+  if (engine_) engine_->reset();
+  tail_.clear();
+  shownPreedit_.clear();
+  lastClient_ = nullptr;
+}
+
+void VupaSession::commitComposition(VupaTextClient &client) {
+  flush(client);
+}
+
+void VupaSession::flush(VupaTextClient &client) {
+  if (!engine_) return;
+  VupaOutput out = engine_->flush();
+  if (!out.commit.empty() || out.backspace > 0) applyEdit(out.commit, out.backspace, client);
+  showPreedit(out.preedit, client);
+  if (!shownPreedit_.empty()) showPreedit("", client);
+}
+
+void VupaSession::showPreedit(const std::string &text, VupaTextClient &client) {
+  if (text.empty() && shownPreedit_.empty()) return;
+  client.setMarkedText(text, {utf16Length(text), 0}, VupaRange::none());
+  shownPreedit_ = text;
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> VupaSession::compositionStart(
+    VupaTextClient &client) {
+  VupaRange marked = client.markedRange();
+  if (marked.found() && marked.length >= 1) return std::pair{marked.location, marked.length};
+  VupaRange selection = client.selectedRange();
+  if (!selection.found()) return std::nullopt;
+  return std::pair{selection.location, std::int64_t{0}};
+}
+
+bool VupaSession::confirmedReplacement(int n, VupaTextClient &client, VupaRange &range) {
+  auto count = static_cast<std::size_t>(n);
+  if (tail_.size() < count) return false;
+  std::string deleted = tail_.last(count);
+  std::int64_t units = utf16Length(deleted);
+  auto start = compositionStart(client);
+  if (!start || start->first < units) return false;
+  auto before = client.substring({start->first - units, units});
+  if (!before || *before != deleted) return false;
+  tail_.dropLast(count);
+  range = {start->first - units, units + start->second};
+  return true;
+}
+
+void VupaSession::applyEdit(const std::string &text, int n, VupaTextClient &client) {
+  VupaRange range = VupaRange::none();
+  std::string inserted = text;
+  if (n >= 1 && !confirmedReplacement(n, client, range)) {
+    // The deletion cannot be confirmed, so nothing is deleted; instead the words that would
+    // have replaced the undeleted text are left out of the insertion.
+    auto count = static_cast<std::size_t>(n);
+    std::size_t words =
+        tail_.size() >= count ? std::max<std::size_t>(tail_.spacesInLast(count), 1) : 1;
+    inserted = dropLeadingWords(text, words);
+  }
+  client.insertText(inserted, range);
+  shownPreedit_.clear();
+  appendTail(inserted);
+}
+
+void VupaSession::applyOutput(const VupaOutput &out, VupaTextClient &client) {
+  if (!out.commit.empty() || out.backspace > 0) applyEdit(out.commit, out.backspace, client);
+  showPreedit(out.preedit, client);
+}
+
+void VupaSession::checkSecureInput() {
+  bool secure = secureInputProbe()();
+  if (secure == secure_) return;
+  secure_ = secure;
+  configureEngine();
+}
+
+bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
+  if (!engine_) return false;
+  lastClient_ = &client;
+  checkSecureInput();
+  if (!event.isKeyDown) {
+    // A click may move the caret: commit what is composed and let the click through.
+    flush(client);
+    engine_->reset();
+    tail_.clear();
+    return false;
+  }
+  return handleTyping(event, client);
+}
+
+bool VupaSession::handleTyping(const VupaKeyEvent &event, VupaTextClient &client) {
+  if (auto decided = handleShortcut(event, client)) return *decided;
+  if (event.keyCode == VupaKey::Delete) return handleDelete(client);
+  if (contains(kCommitKeys, event.keyCode)) {
+    flush(client);
+    if (contains(kNavigationKeys, event.keyCode)) {
+      engine_->reset();
+      tail_.clear();
+    }
+    return false;
+  }
+  std::u32string scalars = toScalars(event.characters.value_or(""));
+  if (scalars.empty() || std::any_of(scalars.begin(), scalars.end(), isFunctionKeyScalar)) {
+    flush(client);
+    return false;
+  }
+  return typeCharacters(scalars, client);
+}
+
+std::optional<bool> VupaSession::handleShortcut(const VupaKeyEvent &event, VupaTextClient &client) {
+  if (isVietnameseToggle(event)) {
+    flush(client);
+    // Every session, this one included, follows through the settings-changed notification.
+    VupaSettingsStore::updateSettings([](VupaSettings &s) { s.viEnabled = !s.viEnabled; });
+    return true;
+  }
+  if (event.mods & (VupaMod::Control | VupaMod::Option | VupaMod::Command)) {
+    // Application shortcuts work while composing: the word is committed first.
+    flush(client);
+    return false;
+  }
+  return std::nullopt;
+}
+
+bool VupaSession::handleDelete(VupaTextClient &client) {
+  VupaKeyResult result = engine_->backspace();
+  if (!result.handled) {
+    // The application deletes the character before the caret, which may be ours.
+    tail_.dropLast(1);
+    return false;
+  }
+  applyOutput(result.output, client);
+  return true;
+}
+
+bool VupaSession::typeCharacters(const std::u32string &scalars, VupaTextClient &client) {
+  for (std::size_t i = 0; i < scalars.size(); ++i) {
+    VupaKeyResult result = engine_->key(scalars[i]);
+    applyOutput(result.output, client);
+    if (result.handled) continue;
+    if (i + 1 == scalars.size()) {
+      tail_.clear();  // the application inserts the character itself
+      return false;
+    }
+    std::string single = fromScalars(std::u32string(1, scalars[i]));
+    client.insertText(single, VupaRange::none());
+    shownPreedit_.clear();
+    appendTail(single);
+  }
+  return true;
+}
+
+}  // namespace zelvan

@@ -1,0 +1,72 @@
+// The typing session of one client field: decides for every key or mouse event whether it
+// belongs to the application or to the input method, feeds typed characters to the engine and
+// applies the engine's edits to the field, deleting only text it can confirm it inserted itself.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "host/engine.h"
+#include "host/settings.h"
+#include "host/tail.h"
+#include "platform/key_event.h"
+#include "platform/notification_center.h"
+#include "platform/text_client.h"
+
+namespace zelvan {
+
+class VupaSession : public std::enable_shared_from_this<VupaSession> {
+ public:
+  // A session that follows the settings-changed notification for as long as it lives.
+  static std::shared_ptr<VupaSession> create();
+
+  // The field gained focus (client may be null when the frontend has none to give). The frontend
+  // keeps the client alive until it deactivates the session or releases it.
+  void activate(VupaTextClient *client);
+  // The field lost focus: the composition is committed into it (or the last client).
+  void deactivate(VupaTextClient *client);
+  void commitComposition(VupaTextClient &client);
+  // Whether the event was consumed; false lets it through to the application.
+  bool handle(const VupaKeyEvent &event, VupaTextClient &client);
+
+  // Commits the composition; afterwards the client shows no marked text of this session.
+  void flush(VupaTextClient &client);
+  // Deletes n scalars before the caret (when confirmed) and inserts text there.
+  void applyEdit(const std::string &text, int n, VupaTextClient &client);
+  void showPreedit(const std::string &text, VupaTextClient &client);
+  void appendTail(const std::string &text) { tail_.append(text); }
+  void reloadSettings();
+
+  VupaTextClient *lastClient() const { return lastClient_; }
+  const VupaSettings &settings() const { return settings_; }
+  const VupaTail &tail() const { return tail_; }
+  const std::string &shownPreedit() const { return shownPreedit_; }
+  // The option bits the engine types with now; 0 without an engine.
+  unsigned engineOptions() const { return engine_ ? engine_->options() : 0; }
+
+ private:
+  VupaSession() = default;
+  void configureEngine();
+  void checkSecureInput();
+  bool handleTyping(const VupaKeyEvent &event, VupaTextClient &client);
+  // The consumed value when the key is the Vietnamese toggle or an application shortcut.
+  std::optional<bool> handleShortcut(const VupaKeyEvent &event, VupaTextClient &client);
+  bool handleDelete(VupaTextClient &client);
+  bool typeCharacters(const std::u32string &scalars, VupaTextClient &client);
+  void applyOutput(const VupaOutput &out, VupaTextClient &client);
+  // Where the text to delete must end: the start of the marked text, else the caret.
+  std::optional<std::pair<std::int64_t, std::int64_t>> compositionStart(VupaTextClient &client);
+  bool confirmedReplacement(int n, VupaTextClient &client, VupaRange &range);
+
+  std::unique_ptr<VupaEngine> engine_;
+  std::string shownPreedit_;
+  VupaTail tail_;
+  VupaTextClient *lastClient_ = nullptr;
+  VupaSettings settings_;
+  bool secure_ = false;
+  NotificationCenter::Token observer_;
+};
+
+}  // namespace zelvan

@@ -1,0 +1,29 @@
+// A session test: a fresh user, the manual main loop, one controller activated on a scripted
+// field with the caret at the end of its text.
+#pragma once
+
+#include <memory>
+
+#include "host/controller.h"
+#include "host_fixture.h"
+#include "platform/main_loop.h"
+#include "platform/manual_main_loop.h"
+#include "platform/scripted_text_field.h"
+#include "typing.h"
+
+namespace zelvan {
+
+class SessionTest : public HostTest {
+ protected:
+  SessionTest() {
+    MainLoop::setShared(loop);
+    controller.activateServer(&field);
+  }
+  ~SessionTest() override { MainLoop::setShared(nullptr); }
+
+  std::shared_ptr<ManualMainLoop> loop = std::make_shared<ManualMainLoop>();
+  ScriptedTextField field;
+  VupaInputController controller;
+};
+
+}  // namespace zelvan
