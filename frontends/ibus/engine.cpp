@@ -65,7 +65,10 @@ void activate(IBusEngine *engine) {
 void deactivate(IBusEngine *engine) {
   EngineState &s = stateOf(engine);
   if (!s.active) return;
-  s.controller.deactivateServer(&s.client);
+  {
+    IBusTextClient::Silenced silenced(s.client);
+    s.controller.deactivateServer(&s.client);
+  }
   s.active = false;
   s.client.surrounding().forget();
   if (focusedEngine == self(engine)) focusedEngine = nullptr;
@@ -80,6 +83,7 @@ gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint, guint state) {
 
 void reset(IBusEngine *engine) {
   EngineState &s = stateOf(engine);
+  IBusTextClient::Silenced silenced(s.client);
   s.controller.commitComposition(&s.client);
 }
 

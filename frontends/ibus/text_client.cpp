@@ -19,14 +19,17 @@ IBusText *textOf(std::string_view text) {
 }  // namespace
 
 void IBusTextClient::insertText(std::string_view text, VupaRange replacement) {
-  if (!surrounding_.preedit().empty()) ibus_engine_hide_preedit_text(engine_);
+  bool hadPreedit = !surrounding_.preedit().empty();
   auto deletion = surrounding_.replace(replacement, text);
+  if (silent_) return;
+  if (hadPreedit) ibus_engine_hide_preedit_text(engine_);
   if (deletion) ibus_engine_delete_surrounding_text(engine_, deletion->offset, deletion->count);
   if (!text.empty()) ibus_engine_commit_text(engine_, textOf(text));
 }
 
 void IBusTextClient::setMarkedText(std::string_view text, VupaRange selection, VupaRange) {
   surrounding_.setPreedit(text);
+  if (silent_) return;
   IBusText *preedit = textOf(text);
   guint length = codePointCount(text);
   if (length > 0) {
@@ -38,7 +41,7 @@ void IBusTextClient::setMarkedText(std::string_view text, VupaRange selection, V
     caret = codePointCount(fromUtf16(toUtf16(text).substr(0, selection.location)));
   }
   ibus_engine_update_preedit_text_with_mode(engine_, preedit, caret, length > 0,
-                                            IBUS_ENGINE_PREEDIT_CLEAR);
+                                            IBUS_ENGINE_PREEDIT_COMMIT);
 }
 
 }  // namespace zelvan

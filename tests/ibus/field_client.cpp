@@ -43,11 +43,12 @@ FieldClient::FieldClient(IBusBus *bus, bool withSurrounding) : withSurrounding_(
   }
   g_signal_connect(context_, "commit-text", G_CALLBACK(onCommit), this);
   g_signal_connect(context_, "delete-surrounding-text", G_CALLBACK(onDelete), this);
-  g_signal_connect(context_, "update-preedit-text", G_CALLBACK(onPreedit), this);
+  g_signal_connect(context_, "update-preedit-text-with-mode", G_CALLBACK(onPreedit), this);
   g_signal_connect(context_, "hide-preedit-text", G_CALLBACK(onHidePreedit), this);
   guint caps = IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS;
   if (withSurrounding) caps |= IBUS_CAP_SURROUNDING_TEXT;
   ibus_input_context_set_capabilities(context_, caps);
+  ibus_input_context_set_client_commit_preedit(context_, TRUE);
   ibus_input_context_focus_in(context_);
   ibus_input_context_set_engine(context_, "zelvan");
   bool selected = pollUntil([this] {
@@ -121,14 +122,30 @@ void FieldClient::insert(std::u32string_view text) {
   cursor_ += text.size();
 }
 
+void FieldClient::commitPreeditInCommitMode() {
+  if (preeditVisible_ && preeditMode_ == IBUS_ENGINE_PREEDIT_COMMIT) insert(preedit_);
+  preeditVisible_ = false;
+}
+
 void FieldClient::focusOut() {
+  commitPreeditInCommitMode();
   ibus_input_context_focus_out(context_);
+}
+
+void FieldClient::click() {
+  commitPreeditInCommitMode();
+  ibus_input_context_reset(context_);
 }
 
 void FieldClient::focusIn() {
   ibus_input_context_focus_in(context_);
   pollUntil(
       [this] { return !withSurrounding_ || ibus_input_context_needs_surrounding_text(context_); });
+}
+
+void FieldClient::setText(std::string_view text) {
+  text_ = toScalars(text);
+  cursor_ = text_.size();
 }
 
 std::string FieldClient::text() const {
@@ -163,9 +180,10 @@ void FieldClient::onDelete(IBusInputContext *, gint offset, guint count, gpointe
   field->deletions_.push_back(static_cast<int>(count));
 }
 
-void FieldClient::onPreedit(IBusInputContext *, IBusText *text, guint, gboolean visible,
+void FieldClient::onPreedit(IBusInputContext *, IBusText *text, guint, gboolean visible, guint mode,
                             gpointer self) {
   auto *field = static_cast<FieldClient *>(self);
+  field->preeditMode_ = mode;
   field->preedit_ = scalarsOf(text);
   field->preeditVisible_ = visible;
   if (!field->preedit_.empty()) field->underlined_ = hasUnderline(text);

@@ -1,7 +1,8 @@
 // A real IBus client for tests: one input context with preedit, focus and surrounding-text
 // capabilities, and a model of the text field behind it that applies what IBus sends (commits,
 // deletions around the cursor, preedit) and what the application itself does with the keys the
-// input method lets through.
+// input method lets through. Like the GTK client, it commits a preedit shown in commit mode by
+// itself when it loses the focus or resets (a click elsewhere).
 #pragma once
 
 #include <ibus.h>
@@ -32,6 +33,9 @@ class FieldClient {
   void type(std::string_view keys);
   // The engine answers focus changes asynchronously: poll for their effect.
   void focusOut();
+  void click();
+  // What the user typed before with another input method: the text, the cursor at its end.
+  void setText(std::string_view text);
   void focusIn();
 
   std::string text() const;     // the committed text
@@ -46,9 +50,10 @@ class FieldClient {
   static void onCommit(IBusInputContext *, IBusText *text, gpointer self);
   static void onDelete(IBusInputContext *, gint offset, guint count, gpointer self);
   static void onPreedit(IBusInputContext *, IBusText *text, guint cursor, gboolean visible,
-                        gpointer self);
+                        guint mode, gpointer self);
   static void onHidePreedit(IBusInputContext *, gpointer self);
   void applicationKey(guint keyval, guint state);
+  void commitPreeditInCommitMode();
   void insert(std::u32string_view text);
   void sendSurroundingText();
   void drain();
@@ -59,6 +64,7 @@ class FieldClient {
   std::size_t cursor_ = 0;
   std::u32string preedit_;
   bool preeditVisible_ = false;
+  guint preeditMode_ = IBUS_ENGINE_PREEDIT_CLEAR;
   bool underlined_ = false;
   std::vector<int> deletions_;
   std::string error_;
