@@ -20,7 +20,7 @@ bool hasUnderline(IBusText *text) {
   return false;
 }
 
-guint keyvalOf(char c) {
+guint keyvalOf(char32_t c) {
   switch (c) {
     case '\n':
       return IBUS_KEY_Return;
@@ -29,7 +29,7 @@ guint keyvalOf(char c) {
     case '\t':
       return IBUS_KEY_Tab;
     default:
-      return static_cast<unsigned char>(c);
+      return ibus_unicode_to_keyval(c);
   }
 }
 
@@ -89,13 +89,14 @@ bool FieldClient::press(guint keyval, guint state) {
   bool consumed = ibus_input_context_process_key_event(context_, keyval, 0, state);
   drain();
   if (!consumed) applicationKey(keyval, state);
-  ibus_input_context_process_key_event(context_, keyval, 0, state | IBUS_RELEASE_MASK);
-  drain();
+  // The release goes out without waiting, as toolkits send it; the next call queues behind it.
+  ibus_input_context_process_key_event_async(context_, keyval, 0, state | IBUS_RELEASE_MASK, -1,
+                                             nullptr, nullptr, nullptr);
   return consumed;
 }
 
 void FieldClient::type(std::string_view keys) {
-  for (char c : keys) {
+  for (char32_t c : toScalars(keys)) {
     bool capital = c >= 'A' && c <= 'Z';
     press(keyvalOf(c), capital ? IBUS_SHIFT_MASK : 0);
   }

@@ -28,8 +28,8 @@ class FieldClient {
 
   // One key press and its release; answers whether the input method consumed the press.
   bool press(guint keyval, guint state = 0);
-  // Types the text key by key: letters, digits, punctuation, space, "\n" as Return and "\b" as
-  // BackSpace; capitals with Shift.
+  // Types the UTF-8 text key by key, each character as its keyval, "\n" as Return, "\b" as
+  // BackSpace and "\t" as Tab; capitals with Shift.
   void type(std::string_view keys);
   // The engine answers focus changes asynchronously: poll for their effect.
   void focusOut();
