@@ -33,6 +33,13 @@ bool isFunctionKeyScalar(char32_t c) {
   return c >= 0xF700 && c <= 0xF8FF;
 }
 
+// The character the application inserts for a commit key, if any.
+std::optional<char32_t> separatorOf(std::uint16_t keyCode) {
+  if (keyCode == VupaKey::Return || keyCode == VupaKey::KeypadEnter) return U'\n';
+  if (keyCode == VupaKey::Tab) return U'\t';
+  return std::nullopt;
+}
+
 bool isVietnameseToggle(const VupaKeyEvent &event) {
   return event.keyCode == VupaKey::Space && event.mods == (VupaMod::Control | VupaMod::Shift);
 }
@@ -173,6 +180,10 @@ bool VupaSession::handleTyping(const VupaKeyEvent &event, VupaTextClient &client
     if (contains(kNavigationKeys, event.keyCode)) {
       engine_->reset();
       tail_.clear();
+    } else if (auto separator = separatorOf(event.keyCode)) {
+      // The application inserts a line break or a tab: the next word starts after it, not
+      // after the text before it (a full stop right before a word would look like code).
+      applyOutput(engine_->key(*separator).output, client);
     }
     return false;
   }

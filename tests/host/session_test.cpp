@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"DeleteAfterTheWord", "vieetj {delete}", "việt", "", false, "việt"},
         ScriptCase{"LeftArrowCommitsAndForgets", "vieetj{left}", "việt", "", false, ""},
         ScriptCase{"ReturnCommitsAndKeepsTheRecord", "vieetj{return}", "việt\n", "", false, "việt"},
+        // A new line after a full stop starts a new word, not a code-like run of text.
+        ScriptCase{"WordAfterALineBreak", "ddi.{return}ddi ", "đi.\nđi ", "", true, "đi.đi "},
         ScriptCase{"FunctionKeyCommits", "vieetj{fn}", "việt", "", false, "việt"},
         ScriptCase{"ClickCommits", "vieetj{click}", "việt", "", false, ""},
         ScriptCase{"ToggleOffTypesPlainLetters", "{ctrl+shift+space}vieetj ", "vieetj ", "", false,

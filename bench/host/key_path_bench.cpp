@@ -1,0 +1,53 @@
+// The cost of one key through the whole host: the controller, the session (secure-input probe,
+// settings and hotkey checks, tail bookkeeping), the engine and the scripted client applying
+// every edit in UTF-16 units.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/controller.h"
+#include "host/settings.h"
+#include "platform/defaults.h"
+#include "platform/keysyms.h"
+#include "platform/scripted_text_field.h"
+#include "platform/utf.h"
+
+namespace {
+
+using namespace zelvan;
+
+constexpr const char *kTelex =
+    "Tieengs Vieetj laf ngoon ngwx cuar hown chins mwoi trieeuj nguwowif. "
+    "Mooix sasng, tooi uoongs mootj ly caf phee suwxa rooif ddocj baso. ";
+
+std::vector<VupaKeyEvent> keyEvents(const std::string &text) {
+  std::vector<VupaKeyEvent> events;
+  for (char32_t c : toScalars(text)) {
+    std::string character;
+    appendUtf8(character, c);
+    events.push_back(VupaKeyEvent::keyDown(keyCodeForKeysym(c).value_or(0), 0, character));
+  }
+  return events;
+}
+
+void BM_KeyThroughHost(benchmark::State &state) {
+  Defaults::setStandard(std::make_shared<MemoryDefaults>());
+  VupaSettingsStore::registerDefaults();
+  const auto events = keyEvents(kTelex);
+  VupaInputController controller;
+  ScriptedTextField field;
+  controller.activateServer(&field);
+  for (auto _ : state) {
+    for (const auto &event : events)
+      benchmark::DoNotOptimize(controller.handleEvent(event, &field));
+    // A fresh field each round, so the text and the call record stay small.
+    field.setText("");
+    field.clearCalls();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+}
+BENCHMARK(BM_KeyThroughHost);
+
+}  // namespace

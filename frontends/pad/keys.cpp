@@ -1,0 +1,90 @@
+#include "frontends/pad/keys.h"
+
+#include <curses.h>
+
+#include <string>
+
+#include "platform/keysyms.h"
+#include "platform/utf.h"
+
+namespace zelvan::pad {
+namespace {
+
+PadInput key(std::uint16_t code, std::uint32_t mods, char32_t character) {
+  std::string text;
+  appendUtf8(text, character);
+  return {PadCommand::key, VupaKeyEvent::keyDown(code, mods, text)};
+}
+
+PadInput command(PadCommand c) {
+  return {c, {}};
+}
+
+// Control+letter arrives as the letter's position in the alphabet.
+PadInput controlKey(char32_t c) {
+  auto letter = static_cast<char32_t>('a' + c - 1);
+  return key(keyCodeForKeysym(letter).value_or(0), VupaMod::Control, c);
+}
+
+// Key codes of the keys curses names, with the private-use characters that stand for them.
+struct FunctionKey {
+  int curses;
+  std::uint16_t code;
+  char32_t character;
+};
+constexpr FunctionKey kFunctionKeys[] = {
+    {KEY_UP, VupaKey::Up, 0xF700},
+    {KEY_DOWN, VupaKey::Down, 0xF701},
+    {KEY_LEFT, VupaKey::Left, 0xF702},
+    {KEY_RIGHT, VupaKey::Right, 0xF703},
+    {KEY_DC, VupaKey::ForwardDelete, 0xF728},
+    {KEY_HOME, VupaKey::Home, 0xF729},
+    {KEY_END, VupaKey::End, 0xF72B},
+    {KEY_PPAGE, VupaKey::PageUp, 0xF72C},
+    {KEY_NPAGE, VupaKey::PageDown, 0xF72D},
+    {KEY_BACKSPACE, VupaKey::Delete, 0x7F},
+    {KEY_ENTER, VupaKey::KeypadEnter, 0x03},
+};
+
+}  // namespace
+
+PadInput inputForCharacter(char32_t c, bool alt) {
+  std::uint32_t mods = alt ? VupaMod::Option : 0;
+  switch (c) {
+    case 0:
+      return key(VupaKey::Space, VupaMod::Control | VupaMod::Shift, U' ');
+    case 3:   // Control+C
+    case 17:  // Control+Q
+      return command(PadCommand::quit);
+    case 8:
+    case 127:
+      return key(VupaKey::Delete, mods, 0x7F);
+    case '\n':
+    case '\r':
+      return key(VupaKey::Return, mods, U'\r');
+    case '\t':
+      return key(VupaKey::Tab, mods, U'\t');
+    case 27:
+      return key(VupaKey::Escape, mods, 27);
+    default:
+      break;
+  }
+  if (c < 27) return alt ? command(PadCommand::ignore) : controlKey(c);
+  if (c < 32) return command(PadCommand::ignore);
+  bool upper = c >= 'A' && c <= 'Z';
+  // Below U+0100 a character is its own keysym; other keysyms would name unrelated keys.
+  std::uint16_t code = c < 0x100 ? keyCodeForKeysym(c).value_or(0) : 0;
+  return key(code, mods | (upper ? VupaMod::Shift : 0), c);
+}
+
+PadInput inputForKeyCode(int code) {
+  if (code == KEY_F(2)) return command(PadCommand::menu);
+  if (code == KEY_F(10)) return command(PadCommand::quit);
+  if (code == KEY_RESIZE) return command(PadCommand::redraw);
+  for (const FunctionKey &k : kFunctionKeys) {
+    if (k.curses == code) return key(k.code, 0, k.character);
+  }
+  return command(PadCommand::ignore);
+}
+
+}  // namespace zelvan::pad

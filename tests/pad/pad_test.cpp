@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontends/pad/app.h"
+#include "frontends/pad/keys.h"
+#include "frontends/pad/script.h"
+#include "host/settings.h"
+#include "platform/defaults.h"
+#include "platform/utf.h"
+
+namespace zelvan::pad {
+namespace {
+
+// The pad's field, edited as an application edits its text. "|" marks the caret.
+struct FieldCase {
+  const char *name;
+  const char *before;
+  void (PadField::*edit)();
+  const char *after;
+};
+void PrintTo(const FieldCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
+PadField fieldWithCaret(const std::string &marked) {
+  PadField field;
+  auto bar = marked.find('|');
+  field.type(marked.substr(0, bar));
+  std::string rest = marked.substr(bar + 1);
+  field.type(rest);
+  for (auto n = toScalars(rest).size(); n > 0; --n) field.left();
+  return field;
+}
+
+std::string withCaret(PadField &field) {
+  std::u16string units = field.units();
+  units.insert(static_cast<std::size_t>(field.caret()), u"|");
+  return fromUtf16(units);
+}
+
+class FieldEdits : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(FieldEdits, MoveAndDeleteByCharacter) {
+  PadField field = fieldWithCaret(GetParam().before);
+  (field.*GetParam().edit)();
+  EXPECT_EQ(withCaret(field), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldEdits,
+    ::testing::Values(FieldCase{"BackspaceWholeSurrogatePair", "a😀|b", &PadField::backspace, "a|b"},
+                      FieldCase{"BackspaceAtStart", "|ab", &PadField::backspace, "|ab"},
+                      FieldCase{"DeleteForward", "a|😀b", &PadField::deleteForward, "a|b"},
+                      FieldCase{"LeftOverSurrogatePair", "a😀|", &PadField::left, "a|😀"},
+                      FieldCase{"RightAtEnd", "ab|", &PadField::right, "ab|"},
+                      FieldCase{"HomeOfSecondLine", "ab\ncd|e", &PadField::home, "ab\n|cde"},
+                      FieldCase{"EndOfFirstLine", "a|b\ncd", &PadField::end, "ab|\ncd"},
+                      FieldCase{"UpKeepsTheColumn", "abc\nde|f", &PadField::up, "ab|c\ndef"},
+                      FieldCase{"UpToAShorterLine", "a\nbcd|", &PadField::up, "a|\nbcd"},
+                      FieldCase{"UpFromFirstLine", "ab|c", &PadField::up, "|abc"},
+                      FieldCase{"DownKeepsTheColumn", "ti|ếng\nviệt", &PadField::down,
+                                "tiếng\nvi|ệt"},
+                      FieldCase{"DownFromLastLine", "a|bc", &PadField::down, "abc|"}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(PadField, MarkedTextIsReplacedByTheNextInsertion) {
+  PadField field;
+  field.type("xin ");
+  field.setMarkedText("chà", {3, 0}, VupaRange::none());
+  EXPECT_EQ(field.markedRange(), (VupaRange{4, 3}));
+  EXPECT_EQ(field.substring({0, 3}), "xin");
+  EXPECT_EQ(field.substring({5, 3}), std::nullopt);
+  field.insertText("chào ", VupaRange::none());
+  EXPECT_EQ(withCaret(field), "xin chào |");
+  EXPECT_FALSE(field.markedRange().found());
+}
+
+struct KeyCase {
+  const char *name;
+  char32_t character;
+  PadCommand command;
+  std::uint16_t keyCode;
+  std::uint32_t mods;
+};
+void PrintTo(const KeyCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
+class TerminalKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(TerminalKeys, BecomeEventsOrPadCommands) {
+  PadInput input = inputForCharacter(GetParam().character);
+  EXPECT_EQ(input.command, GetParam().command);
+  if (input.command != PadCommand::key) return;
+  EXPECT_EQ(input.event.keyCode, GetParam().keyCode);
+  EXPECT_EQ(input.event.mods, GetParam().mods);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalKeys,
+    ::testing::Values(KeyCase{"Letter", U'a', PadCommand::key, 0, 0},
+                      KeyCase{"CapitalHasShift", U'T', PadCommand::key, 17, VupaMod::Shift},
+                      KeyCase{"Vietnamese", U'ệ', PadCommand::key, 0, 0},
+                      // U+FF51 is also the keysym of Left; as a character it is no arrow.
+                      KeyCase{"FullwidthIsNoArrow", 0xFF51, PadCommand::key, 0, 0},
+                      KeyCase{"ControlC", 3, PadCommand::quit, 0, 0},
+                      KeyCase{"ControlA", 1, PadCommand::key, 0, VupaMod::Control},
+                      KeyCase{"ControlSpace", 0, PadCommand::key, VupaKey::Space,
+                              VupaMod::Control | VupaMod::Shift},
+                      KeyCase{"Backspace", 127, PadCommand::key, VupaKey::Delete, 0},
+                      KeyCase{"Enter", U'\r', PadCommand::key, VupaKey::Return, 0}),
+    [](const auto &info) { return info.param.name; });
+
+// Standard input typed through the whole pad, as the script mode does.
+class ScriptTest : public ::testing::Test {
+ protected:
+  ScriptTest() {
+    Defaults::setStandard(std::make_shared<MemoryDefaults>());
+    VupaSettingsStore::registerDefaults();
+  }
+  ~ScriptTest() override { Defaults::setStandard(std::make_shared<MemoryDefaults>()); }
+  PadApp app;
+  ScriptTyper typer{app};
+};
+
+TEST_F(ScriptTest, CharactersSplitAcrossReadsAreTypedWhole) {
+  const std::string input = "tieengs vieetj\nddi ";
+  for (char byte : input) ASSERT_EQ(typer.feed(std::string(1, byte)), std::nullopt);
+  EXPECT_EQ(typer.end(), std::nullopt);
+  app.finish();
+  EXPECT_EQ(app.field().text(), "tiếng việt\nđi ");
+}
+
+TEST_F(ScriptTest, InputThatIsNotUtf8IsRefusedWithItsPosition) {
+  EXPECT_EQ(typer.feed("ab\xC3"), std::nullopt);
+  EXPECT_EQ(typer.feed("\xA9\xFF"), "standard input is not UTF-8 at byte 4");
+  ScriptTyper cut(app);
+  EXPECT_EQ(cut.feed("x\xE1\xBB"), std::nullopt);
+  EXPECT_EQ(cut.end(), "standard input ends inside a character at byte 1");
+}
+
+TEST_F(ScriptTest, MenuChangesTheSettingAndShowsItsCheckMark) {
+  app.apply({PadCommand::menu, {}});
+  ASSERT_TRUE(app.menuOpen());
+  const PadInput down{PadCommand::key, VupaKeyEvent::keyDown(VupaKey::Down, 0, "\uF701")};
+  for (int i = 0; i < 7; ++i) app.apply(down);
+  EXPECT_EQ(app.menu().items[app.menuSelection()].action, VupaMenuAction::toggleShorthand);
+  app.apply(inputForCharacter(U'\r'));
+  EXPECT_TRUE(VupaSettingsStore::current().shorthand);
+  EXPECT_TRUE(app.menu().items[app.menuSelection()].checked);
+}
+
+}  // namespace
+}  // namespace zelvan::pad
