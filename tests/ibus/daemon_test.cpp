@@ -1,5 +1,6 @@
 // Typing through a real ibus-daemon on a private bus into a modelled text field.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "field_client.h"
 #include "private_ibus.h"
@@ -103,6 +104,27 @@ TEST_F(ThroughDaemon, ControlShiftSpaceSwitchesVietnameseOffAndOn) {
   EXPECT_TRUE(field->press(IBUS_KEY_space, IBUS_CONTROL_MASK | IBUS_SHIFT_MASK));
   field->type("vieetj ");
   EXPECT_EQ(field->shown(), "vieetj việt ");
+}
+
+// A second engine process cannot take the component's name from the one the daemon started.
+TEST_F(ThroughDaemon, SecondServerReportsTheTakenNameAndFails) {
+  std::vector<std::string> env;
+  for (const auto &[name, value] : ibus.environment()) env.push_back(name + "=" + value);
+  std::vector<char *> envp;
+  for (auto &e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = ZELVAN_PROGRAM, flag = "--ibus";
+  char *argv[] = {program.data(), flag.data(), nullptr};
+  gchar *errors = nullptr;
+  gint status = 0;
+  ASSERT_TRUE(g_spawn_sync(nullptr, argv, envp.data(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
+                           nullptr, &errors, &status, nullptr));
+  std::string text = errors ? errors : "";
+  g_free(errors);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_NE(text.find("zelvan: IBusFactory(name: io.github.zelvan.inputmethod.Zelvan) failed"),
+            std::string::npos)
+      << text;
 }
 
 TEST(WithoutSurroundingText, DeletionsFallBackToShorterCommits) {

@@ -1,6 +1,7 @@
-// zelvan --register, run as a program against temporary user folders.
+// The zelvan program's command line, run against temporary user folders.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,11 @@ TEST_F(Register, ReportsAComponentThatCannotBeWrittenAndFails) {
   EXPECT_NE(errors.find("zelvan: installing the IBus component"), std::string::npos) << errors;
   EXPECT_NE(errors.find("failed"), std::string::npos);
   EXPECT_FALSE(fs::exists(keyfile()));
+}
+
+TEST_F(Register, ServerWithoutIBusReportsItAndFails) {
+  EXPECT_EQ(run({"--ibus"}, root / "data"), 1);
+  EXPECT_NE(errors.find("zelvan: cannot connect to ibus-daemon"), std::string::npos) << errors;
 }
 
 TEST(ComponentDescription, EscapesTheProgramPathForXml) {
