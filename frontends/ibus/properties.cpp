@@ -33,30 +33,31 @@ const ActionName &entryOf(VupaMenuAction action) {
 // Keys are unique: an action that appears again (the update item also opens the settings)
 // gets its position as a suffix.
 std::string keyOf(const VupaMenuItem &item, std::size_t index,
-                  const std::vector<PropertySpec> &before) {
+                  const std::vector<MenuProperty> &before) {
   if (item.isSeparator()) return "separator" + std::to_string(index);
   std::string key = entryOf(*item.action).name;
   bool taken = std::any_of(before.begin(), before.end(),
-                           [&key](const PropertySpec &p) { return p.key == key; });
+                           [&key](const MenuProperty &p) { return p.key == key; });
   return taken ? key + "." + std::to_string(index) : key;
 }
 
 }  // namespace
 
-std::vector<PropertySpec> propertiesOf(const VupaMenu &menu) {
-  std::vector<PropertySpec> properties;
+std::vector<MenuProperty> propertiesOf(const VupaMenu &menu) {
+  std::vector<MenuProperty> properties;
   for (std::size_t i = 0; i < menu.items.size(); ++i) {
     const VupaMenuItem &item = menu.items[i];
-    PropertySpec spec{keyOf(item, i, properties), item.title, PROP_TYPE_SEPARATOR, item.checked};
-    if (item.action) spec.type = entryOf(*item.action).type;
-    properties.push_back(std::move(spec));
+    MenuProperty property{keyOf(item, i, properties), item.title, PROP_TYPE_SEPARATOR,
+                          item.checked};
+    if (item.action) property.type = entryOf(*item.action).type;
+    properties.push_back(std::move(property));
   }
   return properties;
 }
 
 std::optional<VupaMenuAction> actionOfProperty(const VupaMenu &menu, std::string_view key,
                                                IBusPropState state) {
-  for (const PropertySpec &p : propertiesOf(menu)) {
+  for (const MenuProperty &p : propertiesOf(menu)) {
     if (p.key != key || p.type == PROP_TYPE_SEPARATOR) continue;
     bool wantsChecked = state == PROP_STATE_CHECKED;
     if (p.type == PROP_TYPE_RADIO && !wantsChecked) return std::nullopt;
@@ -69,9 +70,9 @@ std::optional<VupaMenuAction> actionOfProperty(const VupaMenu &menu, std::string
   return std::nullopt;
 }
 
-IBusPropList *propListOf(const std::vector<PropertySpec> &properties) {
+IBusPropList *propListOf(const std::vector<MenuProperty> &properties) {
   IBusPropList *list = ibus_prop_list_new();
-  for (const PropertySpec &p : properties) {
+  for (const MenuProperty &p : properties) {
     IBusPropState state = p.checked ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED;
     ibus_prop_list_append(
         list, ibus_property_new(p.key.c_str(), p.type, ibus_text_new_from_string(p.label.c_str()),

@@ -14,15 +14,15 @@
 
 namespace zelvan {
 
-struct PropertySpec {
+struct MenuProperty {
   std::string key;
   std::string label;
   IBusPropType type = PROP_TYPE_NORMAL;
   bool checked = false;
-  bool operator==(const PropertySpec &) const = default;
+  bool operator==(const MenuProperty &) const = default;
 };
 
-std::vector<PropertySpec> propertiesOf(const VupaMenu &menu);
+std::vector<MenuProperty> propertiesOf(const VupaMenu &menu);
 
 // The action to run when the panel activates the property with the given state, or none when
 // the activation asks for nothing new (a radio item being unchecked, a toggle set to the state
@@ -31,6 +31,6 @@ std::optional<VupaMenuAction> actionOfProperty(const VupaMenu &menu, std::string
                                                IBusPropState state);
 
 // A new floating property list for IBus.
-IBusPropList *propListOf(const std::vector<PropertySpec> &properties);
+IBusPropList *propListOf(const std::vector<MenuProperty> &properties);
 
 }  // namespace zelvan

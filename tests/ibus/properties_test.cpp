@@ -11,17 +11,17 @@ TEST(MenuProperties, MethodsAreRadioItemsAndSwitchesCarryTheirCheckMarks) {
   settings.spell = false;
   auto properties = propertiesOf(buildMenu(settings));
   ASSERT_EQ(properties.size(), 13u);
-  EXPECT_EQ(properties[0], (PropertySpec{"pickTelex", "Telex", PROP_TYPE_RADIO, false}));
-  EXPECT_EQ(properties[1], (PropertySpec{"pickVNI", "VNI", PROP_TYPE_RADIO, true}));
+  EXPECT_EQ(properties[0], (MenuProperty{"pickTelex", "Telex", PROP_TYPE_RADIO, false}));
+  EXPECT_EQ(properties[1], (MenuProperty{"pickVNI", "VNI", PROP_TYPE_RADIO, true}));
   EXPECT_EQ(properties[2].type, PROP_TYPE_SEPARATOR);
   EXPECT_EQ(properties[3],
-            (PropertySpec{"toggleVi", "Gõ tiếng Việt (Ctrl+Shift+Space)", PROP_TYPE_TOGGLE, true}));
+            (MenuProperty{"toggleVi", "Gõ tiếng Việt (Ctrl+Shift+Space)", PROP_TYPE_TOGGLE, true}));
   EXPECT_EQ(properties[5],
-            (PropertySpec{"toggleSpell", "Tự sửa chính tả", PROP_TYPE_TOGGLE, false}));
+            (MenuProperty{"toggleSpell", "Tự sửa chính tả", PROP_TYPE_TOGGLE, false}));
   EXPECT_EQ(properties[11].type, PROP_TYPE_SEPARATOR);
   EXPECT_NE(properties[11].key, properties[2].key);
   EXPECT_EQ(properties[12],
-            (PropertySpec{"openSettings", "Cài đặt zelvan…", PROP_TYPE_NORMAL, false}));
+            (MenuProperty{"openSettings", "Cài đặt zelvan…", PROP_TYPE_NORMAL, false}));
 }
 
 TEST(MenuProperties, KeysStayUniqueWhenAnActionRepeats) {
