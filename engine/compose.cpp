@@ -67,6 +67,7 @@ struct Composer {
   // After a vowel group that ends the word, a key that would make a valid longer vowel group
   // (oeo, or one completed by an n) is a letter, not a circumflex.
   bool forms_vowel_group(int start, int end, char key) const {
+    if (end - start + 1 >= V_MAX_LETTERS) return false;  // no room for the key: not a syllable
     v_syllable trial{};
     for (int i = start; i <= end; ++i) trial.letters[trial.count++] = s.letters[i];
     trial.letters[trial.count++] = {static_cast<uint8_t>(lower_key(key)), 0, 0};

@@ -1,9 +1,10 @@
-// The per-word language decision: the Vietnamese reading of the keys, or the keys as typed.
-// The engine holds no word tables, so no word is known as English or Vietnamese here: valid
-// readings are used, and keys stay as typed only when their reading cannot be Vietnamese.
+// The per-word language decision: the Vietnamese reading of the keys, or the keys as typed. It
+// runs on every key (with no following character) to choose the composing text, and again at
+// commit, where it may also flag a word that is common in both languages.
+#include "decide.h"
+
 #include <cstring>
 
-#include "pipeline.h"
 #include "text.h"
 
 namespace zelvan {
@@ -14,8 +15,6 @@ bool is_digit(uint32_t c) {
   return c >= '0' && c <= '9';
 }
 
-// Case shape of the keys: 0 lower case, 1 all capitals, 2 a capital after a lower-case letter
-// (iPhone), 3 leading capitals then lower case (Hanoi).
 int key_shape(const char *keys, int n) {
   bool upper = false, lower = false, upper_after_lower = false;
   for (int i = 0; i < n; ++i) {
@@ -32,49 +31,118 @@ int key_shape(const char *keys, int n) {
   return upper_after_lower ? 2 : 3;
 }
 
-// Keys typed inside code-like text (identifiers, numbers, mixed case) are left alone.
-bool code_like(const vupa_engine &e, uint32_t following, int shape, int tone_count) {
+// Keys typed inside code-like text (identifiers, numbers, mixed case) are left alone; only a
+// doubled d after a digit is still composed, as the currency sign (10dd gives 10đ).
+bool code_like(const WordView &w, uint32_t following) {
   static constexpr char kCodeBefore[] = "_#$.=@\\";
-  uint32_t before = e.char_before_word;
+  uint32_t before = w.e->char_before_word;
   bool like = (before && before < 128 && std::strchr(kCodeBefore, static_cast<int>(before))) ||
-              is_digit(before) || following == '_' || is_digit(following) || shape == 2 ||
-              tone_count > 2;
-  bool dd = e.key_count == 2 && (e.keys[0] | 32) == 'd' && (e.keys[1] | 32) == 'd';
-  return dd ? like && !is_digit(before) : like;
+              is_digit(before) || following == '_' || is_digit(following) || w.shape == 2 ||
+              w.st.tone_count > 2;
+  return std::strcmp(w.keys_lower, "dd") == 0 ? like && !is_digit(before) : like;
 }
 
-void set(Decision &out, const char *text, int mode, int reason) {
+void view_word(const vupa_engine &e, WordView &w) {
+  w.e = &e;
+  int n = e.key_count < 0 ? 0 : e.key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e.key_count;
+  w.count = n;
+  for (int i = 0; i < n; ++i) {
+    char c = e.keys[i];
+    w.keys[i] = c;
+    w.keys_lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  }
+  w.keys[n] = w.keys_lower[n] = '\0';
+  w.autolang = e.options & VUPA_OPT_AUTOLANG;
+  w.spell = e.options & VUPA_OPT_SPELL;
+  w.old_style = e.options & VUPA_OPT_OLDTONE;
+  w.shape = key_shape(w.keys, n);
+  w.prior = english_prior(e);
+  if (n > V_MAX_LETTERS) return;
+  vupa_compose(&e, &w.s, &w.st, 0);
+  v_render(&w.s, w.old_style, w.reading, sizeof w.reading);
+  v_render_lower(&w.s, w.old_style, w.reading_lower, sizeof w.reading_lower);
+  w.changed = std::strcmp(w.reading, w.keys) != 0;
+  w.valid = v_valid(&w.s);
+  w.english = dict_has('e', w.keys_lower);
+}
+
+// A choice the user taught the engine for these keys.
+bool learned_choice(const WordView &w, Decision &out) {
+  if (!(w.e->options & VUPA_OPT_LEARN) || !w.changed) return false;
+  const char *choice = dict_val('o', w.keys_lower);
+  if (!choice || choice[1]) return false;
+  if (choice[0] == 'v') set_decision(out, w.reading, VUPA_LANG_VI, kReasonDefault);
+  if (choice[0] == 'e') set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
+  return choice[0] == 'v' || choice[0] == 'e';
+}
+
+// Code-like context and words typed in capitals. True when the decision is made here.
+bool technical_context(const WordView &w, uint32_t following, Decision &out, bool want) {
+  if (!w.changed || !w.autolang) return false;
+  bool code = code_like(w, following);
+  bool in_v = w.valid && dict_has('v', w.reading_lower);
+  uint32_t cnt = in_v ? dict_count('v', w.reading_lower) : 0;
+  bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
+  // A frequent word whose only tone key came last in capitals (VIEETJ, NGUOWIF).
+  bool frequent_caps = !w.english && in_v && w.st.tone_count == 1 && w.count >= 4 && cnt >= 1000 &&
+                       std::strchr("SFRXJ", w.keys[w.count - 1]);
+  bool go_on;
+  if (w.shape != 1 || caps_continue || frequent_caps) {
+    go_on = !code;
+  } else if (!w.st.mark_adjacent) {
+    if (want && in_v && cnt > 9) out.ambiguous = 1;
+    go_on = false;
+  } else {
+    go_on = cnt > 9 && !code;
+  }
+  if (!go_on) set_decision(out, w.keys, VUPA_LANG_UNKNOWN, kReasonAsTyped);
+  return !go_on;
+}
+
+// The reading is spelled exactly as typed: the word tables tell the language.
+void decide_unchanged(const WordView &w, Decision &out) {
+  bool in_v = dict_has('v', w.reading_lower);
+  if (!w.english) return set_decision(out, w.keys, in_v ? VUPA_LANG_VI : 0, kReasonDefault);
+  if (!in_v) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonDefault);
+  set_decision(out, w.keys, VUPA_LANG_UNKNOWN, kReasonDefault);
+  if (!w.autolang || w.count < 2 || !dict_loaded('v')) return;
+  double pe = static_cast<double>(dict_count('e', w.keys_lower)) / dict_total('e');
+  double pv = static_cast<double>(dict_count('v', w.reading_lower)) / dict_total('v');
+  if (pe > 30 * pv) set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonBothTables);
+  if (pv > 30 * pe) set_decision(out, w.keys, VUPA_LANG_VI, kReasonBothTables);
+}
+
+// A valid reading that differs from the keys: Vietnamese unless the foreign reading wins.
+void decide_changed(const WordView &w, Decision &out, bool want) {
+  if (w.autolang && w.english && w.st.mark_later && !w.st.mark_adjacent)
+    return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // data, not dât
+  if (w.autolang) {
+    char other[VUPA_TEXT_SIZE];
+    v_render_lower(&w.s, !w.old_style, other, sizeof other);
+    if (want && w.english) out.ambiguous = dict_has('v', w.reading_lower) || dict_has('v', other);
+    if (vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent, w.prior))
+      return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
+  }
+  v_syllable s = w.s;
+  if (w.spell && vupa_fix_hoi_nga(&s)) {
+    out.fixed = 1;
+    v_render(&s, w.old_style, out.text, sizeof out.text);
+    out.mode = VUPA_LANG_VI;
+    return;
+  }
+  set_decision(out, w.reading, VUPA_LANG_VI, kReasonDefault);
+}
+
+}  // namespace
+
+void set_decision(Decision &out, const char *text, int mode, int reason) {
   copy_cut(out.text, sizeof out.text, text);
   out.mode = mode;
   out.reason = reason;
 }
 
-// A reading that breaks the spelling rules: repaired, kept when a doubled key made it, or
-// left as typed.
-void decide_invalid(const vupa_engine &e, const v_syllable &s, const vupa_compose_stats &st,
-                    const char *keys, const char *reading, int shape, Decision &out) {
-  bool autolang = e.options & VUPA_OPT_AUTOLANG, changed = std::strcmp(reading, keys) != 0;
-  v_syllable repaired = s;
-  if ((e.options & VUPA_OPT_SPELL) && shape == 0 && v_spell_rules(&repaired) &&
-      v_valid(&repaired)) {
-    v_render(&repaired, (e.options & VUPA_OPT_OLDTONE) != 0, out.text, sizeof out.text);
-    out.mode = VUPA_LANG_VI;
-    out.fixed = 1;
-  } else if (!autolang && st.undo_adjacent && !st.undo_later) {
-    set(out, reading, VUPA_LANG_UNKNOWN, kReasonDefault);
-  } else if (changed && autolang && st.mark_adjacent && !st.mark_later && v_plausible(&s)) {
-    set(out, reading, VUPA_LANG_VI, kReasonUndecided);
-  } else if (!autolang && changed) {
-    set(out, reading, VUPA_LANG_UNKNOWN, kReasonDefault);
-  } else {
-    set(out, keys, changed ? VUPA_LANG_FOREIGN : VUPA_LANG_UNKNOWN, kReasonUndecided);
-  }
-}
-
-}  // namespace
-
-bool known_vietnamese_word(const char *) {
-  return false;
+bool known_vietnamese_word(const char *lower) {
+  return dict_has('v', lower) != 0;
 }
 
 double english_prior(const vupa_engine &e) {
@@ -83,29 +151,28 @@ double english_prior(const vupa_engine &e) {
   return e.lang_before == VUPA_LANG_FOREIGN ? 0.55 : 0.25;
 }
 
-void decide_language(const vupa_engine &e, uint32_t following, bool, Decision &out) {
+void decide_language(const vupa_engine &e, uint32_t following, bool want, Decision &out) {
   out.text[0] = '\0';  // the rest of the text buffer is left as it is: this runs on every key
   out.mode = out.fixed = out.reason = out.ambiguous = 0;
-  char keys[VUPA_KEYS_SIZE];
-  int n = e.key_count < 0 ? 0 : e.key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e.key_count;
-  std::memcpy(keys, e.keys, static_cast<size_t>(n));
-  keys[n] = '\0';
-  if (n > V_MAX_LETTERS) return set(out, keys, VUPA_LANG_FOREIGN, kReasonAsTyped);
-  v_syllable s;
-  vupa_compose_stats st;
-  vupa_compose(&e, &s, &st, 0);
-  char reading[VUPA_TEXT_SIZE];
-  v_render(&s, (e.options & VUPA_OPT_OLDTONE) != 0, reading, sizeof reading);
-  bool changed = std::strcmp(reading, keys) != 0;
-  int shape = key_shape(keys, n);
-  if (changed && (e.options & VUPA_OPT_AUTOLANG)) {
-    // Capitals are left alone unless a known word continues a run of Vietnamese capitals.
-    if (shape == 1 || code_like(e, following, shape, st.tone_count))
-      return set(out, keys, VUPA_LANG_UNKNOWN, kReasonAsTyped);
-  }
-  if (!v_valid(&s)) return decide_invalid(e, s, st, keys, reading, shape, out);
-  if (!changed) return set(out, keys, VUPA_LANG_UNKNOWN, kReasonDefault);
-  set(out, reading, VUPA_LANG_VI, kReasonDefault);
+  WordView w;  // filled by view_word; not cleared as a whole, since this runs on every key
+  view_word(e, w);
+  if (w.count > V_MAX_LETTERS) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonAsTyped);
+  if (learned_choice(w, out) || technical_context(w, following, out, want)) return;
+  if (!w.valid) return decide_invalid(w, out);
+  if (!w.changed) return decide_unchanged(w, out);
+  decide_changed(w, out, want);
 }
 
 }  // namespace zelvan
+
+extern "C" void vupa_decide(const vupa_engine *e, uint32_t following, char *text, int *mode,
+                            int *fixed, int *reason, int *ambiguous) {
+  if (!e || !text || !mode || !fixed || !reason) return;
+  zelvan::Decision d;
+  zelvan::decide_language(*e, following, ambiguous != nullptr, d);
+  zelvan::copy_cut(text, VUPA_TEXT_SIZE, d.text);
+  *mode = d.mode;
+  *fixed = d.fixed;
+  *reason = d.reason;
+  if (ambiguous) *ambiguous = d.ambiguous;
+}

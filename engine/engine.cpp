@@ -44,11 +44,6 @@ int add_key(vupa_engine &e, vupa_edit &edit, uint32_t cp) {
   return 1;
 }
 
-// Code points that cannot be encoded as UTF-8 are committed as U+FFFD.
-uint32_t encodable(uint32_t cp) {
-  return (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF ? 0xFFFD : cp;
-}
-
 }  // namespace
 
 extern "C" vupa_engine *vupa_new(void) {

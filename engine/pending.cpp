@@ -1,11 +1,97 @@
-// Second decision on an ambiguous word once the next word is known. A word becomes pending only
-// when both word tables know it; the engine holds none, so every commit ends the waiting.
+// Second decision on a word common in both languages: it waits for the next known word (over up
+// to two unknown words typed after it), is scored again with the language of that word, and is
+// replaced in the committed text when the answer changes.
+#include <cstring>
+
 #include "pipeline.h"
+#include "text.h"
 
 namespace zelvan {
 
-void second_decision(vupa_engine &e, WordCommit &, vupa_edit &) {
+namespace {
+
+bool is_space(const char *t) {
+  return t[0] == ' ' && !t[1];
+}
+
+bool same_ignoring_ascii_case(const char *a, const char *b) {
+  for (; *a && *b; ++a, ++b) {
+    char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
+    char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
+void lower_reading(const char *reading, int old_style, char *out, size_t size) {
+  v_syllable s;
+  out[0] = '\0';
+  if (v_parse(reading, &s)) v_render_lower(&s, old_style, out, size);
+}
+
+// Scores the pending word again, with a prior halfway between its own and the next word's.
+void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
+  double prior = (e.pending_prior + (mode == VUPA_LANG_FOREIGN ? 0.85 : 0.1)) / 2;
+  bool foreign = vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower, e.pending_vi_other,
+                                   e.pending_adjacent, prior);
+  if (foreign == (e.pending_lang == 'e')) return;
+  char text[VUPA_TEXT_SIZE];
+  copy_cut(text, sizeof text, foreign ? e.pending_keys : e.pending_vi);
+  if (e.pending_capitalized) capitalize(text, sizeof text);
+  edit.backspace =
+      static_cast<int32_t>(utf8_count(e.pending_output) + utf8_count(e.pending_after) + 1);
+  copy_cut(edit.commit, sizeof edit.commit, text);
+  append_cut(edit.commit, sizeof edit.commit, " ");
+  append_cut(edit.commit, sizeof edit.commit, e.pending_after);
+  e.last_lang = foreign ? VUPA_LANG_FOREIGN : VUPA_LANG_VI;
+  if (e.personal_pending[0]) lower_form(text, e.personal_pending, sizeof e.personal_pending);
+  w.corrected = 1;
+}
+
+void record_pending(vupa_engine &e, const WordCommit &w) {
+  const Decision &d = w.decision;
+  vupa_compose_stats st;
+  v_syllable s;
+  vupa_compose(&e, &s, &st, 0);
+  bool old_style = e.options & VUPA_OPT_OLDTONE;
+  copy_cut(e.pending_keys, sizeof e.pending_keys, w.keys);
+  lower_form(w.keys, e.pending_keys_lower, sizeof e.pending_keys_lower);
+  copy_cut(e.pending_vi, sizeof e.pending_vi, w.reading);
+  lower_reading(w.reading, 0, e.pending_vi_lower, sizeof e.pending_vi_lower);
+  lower_reading(w.reading, !old_style, e.pending_vi_other, sizeof e.pending_vi_other);
+  e.pending_prior = w.prior;
+  e.pending_adjacent = st.mark_adjacent;
+  // A word capitalised at a sentence start still went out as typed.
+  e.pending_lang = same_ignoring_ascii_case(d.text, w.keys) ? 'e' : 'v';
+  copy_cut(e.pending_output, sizeof e.pending_output, d.text);
+  e.pending_after[0] = '\0';
+  e.pending_after_words = 0;
+  e.pending_caps = is_all_caps(w.keys) && std::strcmp(d.text, w.keys) == 0;
+  e.pending_capitalized = w.capitalized;
+  e.pending = 1;
+}
+
+}  // namespace
+
+void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
+  const Decision &d = w.decision;
+  int mode = d.reason == kReasonBothTables ? VUPA_LANG_UNKNOWN : d.mode;
+  bool waiting = e.pending && e.space_before && edit.backspace == 0 && !w.expanded;
+  if (waiting && mode == VUPA_LANG_UNKNOWN && e.pending_after_words <= 1 && is_space(w.term)) {
+    append_cut(e.pending_after, sizeof e.pending_after, d.text);
+    append_cut(e.pending_after, sizeof e.pending_after, w.term);
+    ++e.pending_after_words;
+    return;
+  }
+  bool caps_ok = !e.pending_caps || (mode == VUPA_LANG_VI && is_all_caps(d.text));
+  if (waiting && mode != VUPA_LANG_UNKNOWN && caps_ok) decide_again(e, w, edit, mode);
   e.pending = 0;
+  if (d.ambiguous && !w.expanded) record_pending(e, w);
 }
 
 }  // namespace zelvan
+
+extern "C" int vupa_lookahead_chars(const vupa_engine *e) {
+  if (!e || !e->pending || !e->space_before) return 0;
+  return static_cast<int>(utf8_count(e->pending_output) + utf8_count(e->pending_after) + 1);
+}

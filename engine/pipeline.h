@@ -53,6 +53,8 @@ void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit);
 void record_suggestion(vupa_engine &e, const WordCommit &w);
 void record_learning(vupa_engine &e, const WordCommit &w);
 void count_personal(vupa_engine &e);
+// Adds 1 to the learned choice of lower-cased keys and sets its value ('v', 'e' or 'n').
+void learn_choice(const char *lower_keys, char value);
 
 void vupa_render_preedit(vupa_engine &e, vupa_edit &edit);
 void vupa_commit_word(vupa_engine &e, vupa_edit &edit, const char *term);

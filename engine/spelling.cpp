@@ -41,8 +41,11 @@ bool has_stray_stroke(const v_syllable &s) {
   return false;
 }
 
-// Tone and nucleus restrictions that depend on the coda.
-bool coda_fits(std::string_view nucleus, std::string_view coda, uint32_t tone) {
+// Tone and nucleus restrictions that depend on the coda. After the onset gi a nucleus ê stands for
+// iê, its i written once (giếng, giềng, giếc), so it takes the codas of iê.
+bool coda_fits(std::string_view onset, std::string_view nucleus, std::string_view coda,
+               uint32_t tone) {
+  if (onset == "gi" && nucleus == "ê") nucleus = "iê";
   bool stop = coda == "c" || coda == "ch" || coda == "p" || coda == "t";
   if (stop && tone != 0 && tone != 1 && tone != 5) return false;
   static constexpr std::string_view kPalatal[] = {"a", "ê", "i", "y", "oa", "uê", "uy"};
@@ -107,7 +110,7 @@ extern "C" int v_valid(const v_syllable *s) {
   if (!n) return 0;
   bool has_coda = coda.size > 0;
   if ((n->kind == kOpen && has_coda) || (n->kind == kClosed && !has_coda)) return 0;
-  if (!coda_fits(nucleus.view(), coda.view(), s->tone)) return 0;
+  if (!coda_fits(onset.view(), nucleus.view(), coda.view(), s->tone)) return 0;
   return onset_fits(onset.view(), s->letters[start].base) ? 1 : 0;
 }
 

@@ -21,10 +21,13 @@ bool is_continuation(char c) {
 }  // namespace
 
 void append_cut(char *dst, size_t size, const char *src) {
+  if (src) append_cut_n(dst, size, src, std::strlen(src));
+}
+
+void append_cut_n(char *dst, size_t size, const char *src, size_t n) {
   if (!dst || size == 0 || !src) return;
   size_t len = std::strlen(dst);
   size_t room = len < size ? size - 1 - len : 0;
-  size_t n = std::strlen(src);
   if (n > room) {
     n = room;
     while (n > 0 && is_continuation(src[n])) --n;
@@ -49,17 +52,14 @@ uint32_t last_cp(const char *text) {
 }
 
 void capitalize(char *text, size_t size) {
-  if (!text || !*text) return;
+  if (!text || size == 0 || !*text) return;
   const char *p = text;
   uint32_t first = utf8_get(&p);
   for (size_t i = 0; kLowerAlphabet[i]; ++i) {
     if (kLowerAlphabet[i] != first) continue;
-    char rest[VUPA_COMMIT_SIZE];
-    copy_cut(rest, sizeof rest, p);
     char head[8] = {};
-    utf8_put(kUpperAlphabet[i], head, sizeof head);
-    copy_cut(text, size, head);
-    append_cut(text, size, rest);
+    int n = utf8_put(kUpperAlphabet[i], head, sizeof head);
+    if (n == p - text) std::memcpy(text, head, static_cast<size_t>(n));
     return;
   }
 }
@@ -88,10 +88,19 @@ void lower_form(const char *word, char *out, size_t size) {
     v_render(&s, 0, out, size);
     return;
   }
-  copy_cut(out, size, word);
-  for (char *p = out; *p; ++p) {
-    if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p + 32);
+  copy_lower_ascii(out, size, word);
+}
+
+bool same_ignoring_ascii_case(const char *a, const char *b) {
+  for (; *a && ascii_lower(*a) == ascii_lower(*b); ++a, ++b) {
   }
+  return ascii_lower(*a) == ascii_lower(*b);
+}
+
+void copy_lower_ascii(char *dst, size_t size, const char *src) {
+  copy_cut(dst, size, src);
+  if (!dst || size == 0) return;
+  for (char *p = dst; *p; ++p) *p = ascii_lower(*p);
 }
 
 bool has_ascii_upper(const char *text, size_t len) {

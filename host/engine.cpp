@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/log.h"
 #include "platform/utf.h"
 
 namespace zelvan {
@@ -27,6 +28,21 @@ std::unique_ptr<VupaEngine> VupaEngine::create() {
   vupa_engine *e = vupa_new();
   if (!e) return nullptr;
   return std::unique_ptr<VupaEngine>(new VupaEngine(e));
+}
+
+int VupaEngine::loadData(const std::optional<std::filesystem::path> &resources) {
+  if (!resources) {
+    logLine("no resource path, dictionaries not loaded");
+    return -1;
+  }
+  std::filesystem::path folder = *resources / "data";
+  int entries = vupa_load_data_dir(folder.c_str());
+  if (entries < 0) {
+    logLine("no dictionary found in " + folder.string());
+  } else {
+    logLine(std::to_string(entries) + " dictionary entries from " + folder.string());
+  }
+  return entries;
 }
 
 VupaEngine::~VupaEngine() {

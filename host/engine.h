@@ -2,6 +2,7 @@
 // the engine's fixed buffers become texts.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ class VupaEngine {
  public:
   // none when the engine record cannot be made.
   static std::unique_ptr<VupaEngine> create();
+  // Fills the process-wide word tables from the "data" folder of the resources, once at
+  // start-up before any session exists. Answers the entries loaded, or -1 (logged either way).
+  static int loadData(const std::optional<std::filesystem::path> &resources);
   ~VupaEngine();
   VupaEngine(const VupaEngine &) = delete;
   VupaEngine &operator=(const VupaEngine &) = delete;

@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <utility>
 
+#include "host/engine.h"
+#include "host/resources.h"
 #include "host/settings.h"
 
 namespace zelvan::VupaStartup {
 
 void prepare() {
   VupaSettingsStore::registerDefaults();
+  VupaEngine::loadData(resourceFolder());
   std::signal(SIGPIPE, SIG_IGN);
 }
 

@@ -1,7 +1,8 @@
 // What every frontend of the input method does when it starts, in this order: the settings
-// defaults before anything reads a setting, then the signal dispositions, before any session
-// exists. Termination by SIGTERM becomes an ordinary event of the GLib main loop, so it never
-// runs inside a signal handler nor at the same time as key handling.
+// defaults before anything reads a setting, the engine's word tables, then the signal
+// dispositions, all before any session exists. Termination by SIGTERM becomes an ordinary event of
+// the GLib main loop, so it never runs inside a signal handler nor at the same time as key
+// handling.
 #pragma once
 
 #include <functional>
@@ -9,8 +10,8 @@
 namespace zelvan {
 namespace VupaStartup {
 
-// Registers the settings defaults and ignores SIGPIPE, so that writing to a helper program
-// that has ended fails with an error instead of ending the process.
+// Registers the settings defaults, loads the engine's word tables and ignores SIGPIPE, so that
+// writing to a helper program that has ended fails with an error instead of ending the process.
 void prepare();
 
 // While it lives, SIGTERM is delivered as an event of the GLib default main context, which

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host/controller.h"
+#include "host/engine.h"
+#include "host/resources.h"
 #include "host/settings.h"
 #include "platform/defaults.h"
 #include "platform/keysyms.h"
@@ -32,7 +34,13 @@ std::vector<VupaKeyEvent> keyEvents(const std::string &text) {
   return events;
 }
 
+// With the real word tables, as the program types.
 void BM_KeyThroughHost(benchmark::State &state) {
+  static const int entries = VupaEngine::loadData(resourceFolder());
+  if (entries <= 0) {
+    state.SkipWithError("no word tables");
+    return;
+  }
   Defaults::setStandard(std::make_shared<MemoryDefaults>());
   VupaSettingsStore::registerDefaults();
   const auto events = keyEvents(kTelex);

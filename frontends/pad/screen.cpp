@@ -1,6 +1,8 @@
 #include "frontends/pad/screen.h"
 
 #include <curses.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cwchar>
 #include <string>
@@ -30,40 +32,46 @@ struct Cell {
   int col = 0;
 };
 
+// The character at a UTF-16 index and how many units it takes.
+char32_t scalarAt(const std::u16string &units, std::size_t at, std::int64_t &step) {
+  char32_t c = units[at];
+  step = 1;
+  if (c >= 0xD800 && c <= 0xDBFF && at + 1 < units.size()) {
+    c = 0x10000 + ((c - 0xD800) << 10) + (units[at + 1] - 0xDC00);
+    step = 2;
+  }
+  return c;
+}
+
+void drawCharacter(char32_t c, int row, int col, bool underline) {
+  wchar_t text[2] = {static_cast<wchar_t>(c), 0};
+  if (underline) attron(A_UNDERLINE);
+  mvaddnwstr(row, col, text, 1);
+  if (underline) attroff(A_UNDERLINE);
+}
+
 // Draws the field from its first line, wrapping at the width, and answers where the caret is.
 // Rows beyond the visible ones are laid out but not drawn; first is the first row shown.
 Cell drawField(PadField &field, int first, int rows) {
   const std::u16string &units = field.units();
-  auto marked = field.marked();
+  const auto marked = field.marked();
+  const auto size = static_cast<std::int64_t>(units.size());
   Cell at, caret;
-  std::int64_t i = 0;
-  auto size = static_cast<std::int64_t>(units.size());
-  while (true) {
+  for (std::int64_t i = 0, step = 1;; i += step) {
     if (i == field.caret()) caret = at;
     if (i >= size) break;
-    std::size_t pos = static_cast<std::size_t>(i);
-    char32_t c = units[pos];
-    std::int64_t step = 1;
-    if (c >= 0xD800 && c <= 0xDBFF && pos + 1 < units.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[pos + 1] - 0xDC00);
-      step = 2;
-    }
+    char32_t c = scalarAt(units, static_cast<std::size_t>(i), step);
     if (c == '\n') {
       at = {at.row + 1, 0};
-      i += step;
       continue;
     }
     int width = std::max(wcwidth(static_cast<wchar_t>(c)), 0);
     if (at.col + width > COLS) at = {at.row + 1, 0};
     if (width > 0 && at.row >= first && at.row < first + rows) {
       bool underline = marked && i >= marked->location && i < marked->location + marked->length;
-      wchar_t text[2] = {static_cast<wchar_t>(c), 0};
-      if (underline) attron(A_UNDERLINE);
-      mvaddnwstr(kFieldTop + at.row - first, at.col, text, 1);
-      if (underline) attroff(A_UNDERLINE);
+      drawCharacter(c, kFieldTop + at.row - first, at.col, underline);
     }
     at.col += width;
-    i += step;
   }
   return caret;
 }
@@ -92,6 +100,12 @@ void drawMenu(PadApp &app) {
 }  // namespace
 
 Screen::Screen() {
+  savedStderr_ = dup(STDERR_FILENO);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    dup2(null, STDERR_FILENO);
+    close(null);
+  }
   initscr();
   raw();
   noecho();
@@ -103,6 +117,10 @@ Screen::Screen() {
 
 Screen::~Screen() {
   endwin();
+  if (savedStderr_ >= 0) {
+    dup2(savedStderr_, STDERR_FILENO);
+    close(savedStderr_);
+  }
 }
 
 bool Screen::readKeys(PadApp &app) {

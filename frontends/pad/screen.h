@@ -18,6 +18,11 @@ class Screen {
   // Reads every key that is waiting and applies it; false when the pad should end.
   bool readKeys(PadApp &app);
   void draw(PadApp &app);
+
+ private:
+  // Standard error while the pad owns the terminal: diagnostic lines go to the system log
+  // only, so they cannot scribble over the screen.
+  int savedStderr_ = -1;
 };
 
 }  // namespace zelvan::pad

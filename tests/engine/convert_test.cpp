@@ -29,6 +29,26 @@ TEST(Converter, AppliesBackspacesAndPassesControlKeys) {
   EXPECT_EQ(convert_text("chaof . vaang", o), "chào. Vâng");
 }
 
+TEST(Converter, TypesAsTheEngineConvertsWholeTexts) {
+  Options o;
+  for (const char *text : {"vieetj nam\tddi\n", "aa\bn xy \b\b\bz", "Hoaf. bif\x7f ok"}) {
+    vupa_engine *e = vupa_new();
+    char expected[256];
+    vupa_convert(e, text, expected, sizeof expected);
+    vupa_free(e);
+    EXPECT_EQ(convert_text(text, o), expected) << text;
+  }
+}
+
+TEST(Converter, FixModeKeepsLineBreaksAndNuls) {
+  Options o;
+  o.fix = true;
+  using namespace std::string_literals;
+  EXPECT_EQ(convert_text("hòa\0THUỶ\n\nhòa"s, o), "hoà\0THUỶ\n\nhoà"s);
+  std::string longer(5000, 'a');
+  EXPECT_EQ(convert_text(longer + " hòa", o), longer + " hoà") << "the buffer grows to fit";
+}
+
 TEST(Converter, LinesAreTypedIntoFreshFields) {
   Options o;
   o.bits = VUPA_OPT_PUNCT;
@@ -79,6 +99,13 @@ const CliCase kCliCases[] = {
     {"options_not_a_number", "--options 2x", "", 2, "", "--options needs a decimal number"},
     {"options_missing", "--options", "", 2, "", "--options needs a value"},
     {"unknown_option", "--bogus", "", 2, "", "unknown option '--bogus'"},
+    {"backspaces", "--options 0", "aa\bn ab \b\bc", 0, "an ac", ""},
+    {"fix", "--fix", "Tôi đi hòa bình.\nhòa\n", 0, "Tôi đi hoà bình.\nhoà\n", ""},
+    {"fix_old_tone", "--fix --old-tone", "hoà", 0, "hòa", ""},
+    {"fix_with_tables", "--fix --data @DIR@/data", "ko, Ko", 0, "không, Không", ""},
+    {"accept_suggestion", "--data @DIR@/data", "as \u21E5as ", 0, "as as ", ""},
+    {"data_missing", "--data @DIR@/nothing", "", 1, "", "no word tables could be read"},
+    {"data_without_folder", "--data", "", 2, "", "--data needs a folder"},
 };
 
 std::string read_file(const std::string &path) {
@@ -105,6 +132,11 @@ TEST_P(Cli, ExitStatusOutputAndMessage) {
   ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
   write_file(dir + "/good.txt", "tieengs ");
   write_file(dir + "/bad.txt", "xin\nch\xC3(ao\n");
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "/data'").c_str()), 0);
+  write_file(dir + "/data/vi.tsv", "á\n");
+  write_file(dir + "/data/vi_freq.tsv", "#total\t1000000\ná\t10000\n");
+  write_file(dir + "/data/en.tsv", "#total\t1000000\nas\t5000\n");
+  write_file(dir + "/data/corrections.tsv", "ko\tkhông\n");
   write_file(dir + "/stdin", c.stdin_text);
   std::string cmd = std::string("'") + ZELVAN_CONVERT_PROGRAM + "' " + replace_dir(c.args, dir) +
                     " <'" + dir + "/stdin' >'" + dir + "/out' 2>'" + dir + "/err'";

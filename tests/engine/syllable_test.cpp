@@ -96,15 +96,16 @@ TEST(TonePlacement, NguoiTakesTheToneOnTheHornedO) {
 }
 
 TEST(Spelling, ValidSyllables) {
-  for (const char *w :
-       {"ke",  "ca",    "nghe",  "ghe",   "gì",  "bách", "tuần", "xoong", "thuở", "đi",
-        "qua", "người", "khuya", "quyển", "gió", "giữa", "oẳn",  "yêu",   "ạ",    "ăn"})
+  for (const char *w : {"ke",   "ca",  "nghe", "ghe",   "gì",    "bách",  "tuần", "xoong",
+                        "thuở", "đi",  "qua",  "người", "khuya", "quyển", "gió",  "giữa",
+                        "oẳn",  "yêu", "ạ",    "ăn",    "giếng", "giềng", "giếc"})
     EXPECT_EQ(valid(w), 1) << w;
 }
 
 TEST(Spelling, InvalidSyllables) {
-  for (const char *w : {"ka", "ce",  "ngha", "ge",  "bàch", "ing", "êng", "ănh", "thuởng", "fa",
-                        "qu", "gha", "ngi",  "tiê", "quu",  "bc",  "đ",   "ăi",  "jam",    "yê"})
+  for (const char *w :
+       {"ka",  "ce",  "ngha", "ge",  "bàch", "ing", "êng", "ănh", "thuởng", "fa",    "qu",
+        "gha", "ngi", "tiê",  "quu", "bc",   "đ",   "ăi",  "jam", "yê",     "giênh", "giềnh"})
     EXPECT_EQ(valid(w), 0) << w;
   v_syllable empty{};
   EXPECT_EQ(v_valid(&empty), 0);

@@ -9,6 +9,7 @@
 
 #include "test_names.h"
 #include "typing_field.h"
+#include "word_tables.h"
 
 namespace zelvan::test {
 namespace {
@@ -23,6 +24,7 @@ struct TypingRow {
   std::u32string keys;
   std::vector<std::string> preedits;
   std::string field;
+  bool words;  // typed with the small word tables of data/words loaded
 };
 
 std::string unescape(const std::string &text, bool keys) {
@@ -55,7 +57,7 @@ std::vector<std::string> split(const std::string &text, char sep) {
   return out;
 }
 
-std::vector<TypingRow> load(const std::string &file, int method) {
+std::vector<TypingRow> load(const std::string &file, int method, bool words = false) {
   std::ifstream in(std::string(ZELVAN_ENGINE_TEST_DATA) + "/" + file);
   std::vector<TypingRow> rows;
   std::string line;
@@ -66,7 +68,7 @@ std::vector<TypingRow> load(const std::string &file, int method) {
     std::u32string keys = code_points(unescape(cols[2], true));
     for (char32_t &k : keys) k = k == '\f' ? kFlush : k == '\b' ? kBackspace : k;
     rows.push_back({file, cols[0], method, static_cast<uint32_t>(std::stoul(cols[1])), keys,
-                    split(cols[3], '|'), unescape(cols[4], false)});
+                    split(cols[3], '|'), unescape(cols[4], false), words});
   }
   if (rows.empty()) throw std::runtime_error(file + ": no rows");
   return rows;
@@ -81,6 +83,10 @@ class Typing : public testing::TestWithParam<TypingRow> {};
 TEST_P(Typing, PreeditAfterEveryKeyAndFinalField) {
   const TypingRow &row = GetParam();
   ASSERT_EQ(row.keys.size(), row.preedits.size()) << "one preedit per key";
+  clear_word_tables();
+  if (row.words) {
+    ASSERT_GT(vupa_load_data_dir(ZELVAN_ENGINE_TEST_DATA "/words"), 0);
+  }
   vupa_engine *e = vupa_new();
   vupa_set_method(e, row.method);
   vupa_set_options(e, row.options);
@@ -103,6 +109,7 @@ TEST_P(Typing, PreeditAfterEveryKeyAndFinalField) {
   EXPECT_EQ(field.text(), row.field);
   EXPECT_EQ(field.preedit(), "");
   vupa_free(e);
+  clear_word_tables();
 }
 
 std::string name(const testing::TestParamInfo<TypingRow> &info) {
@@ -111,6 +118,10 @@ std::string name(const testing::TestParamInfo<TypingRow> &info) {
 
 INSTANTIATE_TEST_SUITE_P(Telex, Typing, testing::ValuesIn(load("telex.tsv", VUPA_TELEX)), name);
 INSTANTIATE_TEST_SUITE_P(Vni, Typing, testing::ValuesIn(load("vni.tsv", VUPA_VNI)), name);
+INSTANTIATE_TEST_SUITE_P(TelexWithWords, Typing,
+                         testing::ValuesIn(load("telex_words.tsv", VUPA_TELEX, true)), name);
+INSTANTIATE_TEST_SUITE_P(VniWithWords, Typing,
+                         testing::ValuesIn(load("vni_words.tsv", VUPA_VNI, true)), name);
 
 }  // namespace
 }  // namespace zelvan::test

@@ -1,10 +1,12 @@
-// A session test: a fresh user, the manual main loop, one controller activated on a scripted
-// field with the caret at the end of its text.
+// A session test: the engine's real word tables, a fresh user, the manual main loop, one
+// controller activated on a scripted field with the caret at the end of its text.
 #pragma once
 
 #include <memory>
 
 #include "host/controller.h"
+#include "host/engine.h"
+#include "host/resources.h"
 #include "host_fixture.h"
 #include "platform/main_loop.h"
 #include "platform/manual_main_loop.h"
@@ -16,6 +18,8 @@ namespace zelvan {
 class SessionTest : public HostTest {
  protected:
   SessionTest() {
+    static const int entries = VupaEngine::loadData(resourceFolder());
+    EXPECT_GT(entries, 0);
     MainLoop::setShared(loop);
     controller.activateServer(&field);
   }

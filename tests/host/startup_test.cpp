@@ -27,10 +27,14 @@ TEST_F(StartupTest, TerminationSignalBecomesAMainLoopEvent) {
   VupaStartup::Termination termination([&finished] { ++finished; });
   ASSERT_EQ(raise(SIGTERM), 0);
   EXPECT_EQ(finished, 0);  // nothing runs inside the signal handler
+  // A periodic wake-up keeps the deadline checked should the signal never arrive.
+  guint wake = g_timeout_add(
+      50, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (finished == 0 && std::chrono::steady_clock::now() < deadline) {
     g_main_context_iteration(nullptr, TRUE);
   }
+  g_source_remove(wake);
   EXPECT_EQ(finished, 1);
 }
 

@@ -1,5 +1,7 @@
 #include "convert.h"
 
+#include <cstring>
+
 namespace zelvan::convert {
 
 namespace {
@@ -34,13 +36,18 @@ void drop_last_char(std::string &out) {
 }  // namespace
 
 const char *const kUsage =
-    "usage: zelvan-convert [--vni] [--old-tone] [--options BITS] [--lines] [FILE...]\n"
+    "usage: zelvan-convert [--vni] [--old-tone] [--options BITS] [--lines] [--fix]\n"
+    "                      [--data DIR] [FILE...]\n"
     "Types the UTF-8 text of each FILE (or of standard input) into the Zelvan typing engine, as\n"
-    "Telex keys unless --vni is given, and prints the text the engine commits.\n"
+    "Telex keys unless --vni is given, and prints the text the engine commits. A backspace\n"
+    "character deletes, U+21E5 accepts the engine's suggestion.\n"
     "  --vni           type the keys as VNI\n"
     "  --old-tone      place tones in the old style (hòa, thúy)\n"
     "  --options BITS  the engine's option bits as a decimal number (default 211)\n"
-    "  --lines         type each line into a fresh field and print one line per input line\n";
+    "  --lines         type each line into a fresh field and print one line per input line\n"
+    "  --fix           fix each line as finished text (tone style, hook/tilde, corrections)\n"
+    "                  instead of typing it\n"
+    "  --data DIR      load the word tables of DIR first (vi.tsv, en.tsv, ...)\n";
 
 std::optional<std::string> parse_args(const std::vector<std::string> &args, Options &out,
                                       bool &help) {
@@ -56,6 +63,11 @@ std::optional<std::string> parse_args(const std::vector<std::string> &args, Opti
       old_tone = true;
     } else if (a == "--lines") {
       out.lines = true;
+    } else if (a == "--fix") {
+      out.fix = true;
+    } else if (a == "--data") {
+      if (++i == args.size() || args[i].empty()) return "--data needs a folder";
+      out.data_dir = args[i];
     } else if (a == "--options") {
       if (++i == args.size()) return "--options needs a value";
       const std::string &v = args[i];
@@ -84,7 +96,8 @@ std::optional<Utf8Error> find_invalid_utf8(std::string_view text) {
   return std::nullopt;
 }
 
-Converter::Converter(const Options &options) : engine_(vupa_new()), lines_(options.lines) {
+Converter::Converter(const Options &options)
+    : engine_(vupa_new()), lines_(options.lines), fix_(options.fix) {
   vupa_set_method(engine_, options.method);
   vupa_set_options(engine_, options.bits);
 }
@@ -97,6 +110,10 @@ std::string Converter::convert(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
   vupa_reset(engine_);
+  if (fix_) {
+    fix_text(text, out);
+    return out;
+  }
   if (!lines_) {
     type_text(text, out);
     return out;
@@ -114,22 +131,37 @@ std::string Converter::convert(std::string_view text) {
 
 void Converter::type_text(std::string_view text, std::string &out) {
   std::string buffer(text);
-  for (const char *p = buffer.c_str(), *end = p + buffer.size(); p < end;) key(utf8_get(&p), out);
+  for (const char *p = buffer.c_str(), *end = p + buffer.size(); p < end;) {
+    if (*p == '\0') {  // a NUL reaches the application as it is
+      ++p;
+      vupa_key(engine_, 0, &edit_);
+      apply(edit_, out);
+      out += '\0';
+      continue;
+    }
+    vupa_type_char(engine_, utf8_get(&p), &edit_);
+    apply(edit_, out);
+  }
   vupa_flush(engine_, &edit_);
   apply(edit_, out);
 }
 
-// A key the engine does not consume reaches the application: a backspace deletes the last
-// character, any other key is inserted as it is.
-void Converter::key(uint32_t cp, std::string &out) {
-  bool backspace = cp == 8;
-  int handled = backspace ? vupa_backspace(engine_, &edit_) : vupa_key(engine_, cp, &edit_);
-  apply(edit_, out);
-  if (handled) return;
-  if (backspace) return drop_last_char(out);
-  char buf[8] = {};
-  utf8_put(cp, buf, sizeof buf);
-  out += cp == 0 ? std::string(1, '\0') : std::string(buf);
+// Each line on its own (a NUL also ends a piece), its line break kept; the buffer grows until
+// the fixed piece fits with room to spare, so it was not cut.
+void Converter::fix_text(std::string_view text, std::string &out) {
+  while (!text.empty()) {
+    size_t end = text.find_first_of(std::string_view("\n\0", 2));
+    std::string piece(text.substr(0, end)), fixed(piece.size() + 64, '\0');
+    for (;;) {
+      vupa_fix_text(engine_, piece.c_str(), fixed.data(), fixed.size());
+      if (std::strlen(fixed.c_str()) + 8 < fixed.size()) break;
+      fixed.assign(fixed.size() * 2, '\0');
+    }
+    out += fixed.c_str();
+    if (end == std::string_view::npos) break;
+    out += text[end];
+    text.remove_prefix(end + 1);
+  }
 }
 
 void Converter::apply(const vupa_edit &edit, std::string &out) {

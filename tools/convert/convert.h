@@ -16,6 +16,8 @@ struct Options {
   int method = VUPA_TELEX;
   uint32_t bits = VUPA_OPT_DEFAULT;
   bool lines = false;               // one fresh field per input line
+  bool fix = false;                 // fix each line as finished text instead of typing it
+  std::string data_dir;             // word tables to load first; empty: none
   std::vector<std::string> inputs;  // file names; "-" or none: standard input
 };
 
@@ -34,7 +36,9 @@ struct Utf8Error {
 std::optional<Utf8Error> find_invalid_utf8(std::string_view text);
 
 // Types valid UTF-8 text into one engine and returns what the engine committed, with the keys it
-// left to the application (line breaks, tabs) in place.
+// left to the application (line breaks, tabs) in place: a backspace removes a key of the word in
+// progress or the last committed character, U+21E5 accepts the suggestion. In fix mode each
+// line is fixed as finished text instead.
 class Converter {
  public:
   explicit Converter(const Options &options);
@@ -46,11 +50,12 @@ class Converter {
 
  private:
   void type_text(std::string_view text, std::string &out);
-  void key(uint32_t cp, std::string &out);
+  void fix_text(std::string_view text, std::string &out);
   void apply(const vupa_edit &edit, std::string &out);
 
   vupa_engine *engine_;
   bool lines_;
+  bool fix_;
   vupa_edit edit_;
 };
 

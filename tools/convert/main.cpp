@@ -56,6 +56,8 @@ int main(int argc, char **argv) {
     return 0;
   }
   if (options.inputs.empty()) options.inputs.push_back("-");
+  if (!options.data_dir.empty() && vupa_load_data_dir(options.data_dir.c_str()) < 0)
+    return fail("no word tables could be read from " + options.data_dir, 1);
   zelvan::convert::Converter converter(options);
   for (const std::string &input : options.inputs) {
     if (int status = convert_input(converter, input)) return status;

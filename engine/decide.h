@@ -1,0 +1,26 @@
+// What a language decision knows about the word being decided, computed once at its start.
+#pragma once
+
+#include "pipeline.h"
+
+namespace zelvan {
+
+struct WordView {
+  const vupa_engine *e;
+  char keys[VUPA_KEYS_SIZE];        // K: the raw keys
+  char keys_lower[VUPA_KEYS_SIZE];  // KL: K with A-Z lower-cased
+  int count;                        // keys in K
+  v_syllable s;                     // S: the composed syllable
+  vupa_compose_stats st;
+  char reading[VUPA_TEXT_SIZE];        // R: S rendered in the configured style
+  char reading_lower[VUPA_TEXT_SIZE];  // RL: R lower case, configured style
+  bool changed, valid, english, autolang, spell, old_style;
+  int shape;  // 0 lower case, 1 capitals, 2 iPhone, 3 Hanoi
+  double prior;
+};
+
+void set_decision(Decision &out, const char *text, int mode, int reason);
+// The decision for keys whose reading breaks the spelling rules.
+void decide_invalid(const WordView &w, Decision &out);
+
+}  // namespace zelvan

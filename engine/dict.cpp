@@ -1,0 +1,248 @@
+// The ten word tables and the dict_ calls. Lookups hash the key and probe a short run of slots
+// without allocating; keys compare by length first.
+#include "dict.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace zelvan {
+namespace {
+
+constexpr char kLetters[] = "vlfreckspo";
+constexpr size_t kFirstCapacity = 1024;
+Table g_tables[sizeof kLetters - 1];
+
+uint32_t fnv1a(const char *key, size_t len) {
+  uint32_t h = 0x811C9DC5u;
+  for (size_t i = 0; i < len; ++i) {
+    h ^= static_cast<unsigned char>(key[i]);
+    h *= 16777619u;
+  }
+  return h;
+}
+
+constexpr size_t kKeyBlockSize = 64 * 1024;
+
+constexpr size_t kHugePage = 2 * 1024 * 1024;
+
+// Zeroed slots. Large arrays are aligned to and advised as huge pages: filling a big table then
+// takes a few page faults instead of thousands, which dominate loading on virtual machines.
+Slot *alloc_slots(size_t capacity) {
+  size_t bytes = capacity * sizeof(Slot);
+  if (bytes < kHugePage) return static_cast<Slot *>(std::calloc(capacity, sizeof(Slot)));
+  bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void *memory = std::aligned_alloc(kHugePage, bytes);
+  if (!memory) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+  return static_cast<Slot *>(std::memset(memory, 0, bytes));
+}
+
+size_t free_slot(const Table &t, const char *key, size_t len) {
+  size_t mask = t.capacity - 1;
+  size_t i = fnv1a(key, len) & mask;
+  while (t.slots[i].key != nullptr) i = (i + 1) & mask;
+  return i;
+}
+
+// Moves every entry into a slot array of twice the capacity; false when memory is exhausted.
+bool grow(Table &t) {
+  size_t capacity = t.capacity ? t.capacity * 2 : kFirstCapacity;
+  Slot *slots = alloc_slots(capacity);
+  if (!slots) return false;
+  Table bigger = t;
+  bigger.slots = slots;
+  bigger.capacity = capacity;
+  for (size_t i = 0; i < t.capacity; ++i) {
+    if (t.slots[i].key != nullptr)
+      slots[free_slot(bigger, t.slots[i].key, t.slots[i].length)] = t.slots[i];
+  }
+  std::free(t.slots);
+  t = bigger;
+  return true;
+}
+
+// A NUL-terminated copy of the key in the table's key store, or null.
+char *store_key(Table &t, const char *key, size_t len) {
+  KeyBlock *block = t.keys;
+  if (!block || block->size - block->used < len + 1) {
+    size_t size = len + 1 > kKeyBlockSize ? len + 1 : kKeyBlockSize;
+    block = static_cast<KeyBlock *>(std::malloc(sizeof(KeyBlock) + size));
+    if (!block) return nullptr;
+    *block = KeyBlock{t.keys, 0, size, reinterpret_cast<char *>(block + 1)};
+    t.keys = block;
+  }
+  char *copy = block->bytes + block->used;
+  std::memcpy(copy, key, len);
+  copy[len] = '\0';
+  block->used += len + 1;
+  return copy;
+}
+
+char *copy_bytes(const char *text, size_t len) {
+  char *copy = static_cast<char *>(std::malloc(len + 1));
+  if (copy) {
+    if (len) std::memcpy(copy, text, len);  // an empty value may come without bytes
+    copy[len] = '\0';
+  }
+  return copy;
+}
+
+const Table *lookup(int letter, const char *key, long *slot) {
+  const Table *t = table_of(letter);
+  *slot = (t && key) ? find_slot(*t, key, std::strlen(key)) : -1;
+  return *slot < 0 ? nullptr : t;
+}
+
+}  // namespace
+
+Table *table_of(int letter) {
+  const char *at = letter > 0 && letter < 256 ? std::strchr(kLetters, letter) : nullptr;
+  return at ? &g_tables[at - kLetters] : nullptr;
+}
+
+// The slot holding the key or, when it is absent, the empty slot that ends its probe run (keys
+// are never removed, so a present key always comes before that slot).
+size_t probe(const Table &t, const char *key, size_t len) {
+  size_t mask = t.capacity - 1;
+  size_t i = fnv1a(key, len) & mask;
+  for (; t.slots[i].key != nullptr; i = (i + 1) & mask) {
+    const Slot &slot = t.slots[i];
+    if (slot.length == len && std::memcmp(slot.key, key, len) == 0) break;
+  }
+  return i;
+}
+
+long find_slot(const Table &t, const char *key, size_t len) {
+  if (t.size == 0 || len == 0) return -1;
+  size_t i = probe(t, key, len);
+  return t.slots[i].key ? static_cast<long>(i) : -1;
+}
+
+long insert_key(Table &t, const char *key, size_t len) {
+  if (len == 0 || len > std::numeric_limits<uint32_t>::max()) return -1;
+  if (t.capacity < 2 * t.size + 2 && !grow(t)) return -1;
+  size_t slot = probe(t, key, len);
+  if (t.slots[slot].key) return static_cast<long>(slot);
+  char *copy = store_key(t, key, len);
+  if (!copy) return -1;
+  t.slots[slot] = Slot{copy, nullptr, 0, static_cast<uint32_t>(len)};
+  t.size++;
+  return static_cast<long>(slot);
+}
+
+bool set_value(Table &t, long slot, const char *value, size_t len) {
+  char *copy = copy_bytes(value, len);
+  if (!copy) return false;
+  std::free(t.slots[slot].value);
+  t.slots[slot].value = copy;
+  return true;
+}
+
+uint32_t add_saturated(uint32_t count, uint64_t more) {
+  uint64_t sum = static_cast<uint64_t>(count) + (more > UINT32_MAX ? UINT32_MAX : more);
+  return sum > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(sum);
+}
+
+uint64_t add_saturated64(uint64_t total, uint64_t more) {
+  return total > UINT64_MAX - more ? UINT64_MAX : total + more;
+}
+
+size_t dict_capacity(int letter) {
+  const Table *t = table_of(letter);
+  return t ? t->capacity : 0;
+}
+
+}  // namespace zelvan
+
+using zelvan::Table;
+
+extern "C" {
+
+int dict_add(int letter, const char *key, const char *value, uint32_t count) {
+  Table *t = zelvan::table_of(letter);
+  if (!t || !key) return 0;
+  long slot = zelvan::insert_key(*t, key, std::strlen(key));
+  if (slot < 0) return 0;
+  if (value && !zelvan::set_value(*t, slot, value, std::strlen(value))) return 0;
+  t->slots[slot].count = zelvan::add_saturated(t->slots[slot].count, count);
+  t->total = zelvan::add_saturated64(t->total, count);
+  return 1;
+}
+
+int dict_has(int letter, const char *key) {
+  long slot;
+  return zelvan::lookup(letter, key, &slot) ? 1 : 0;
+}
+
+const char *dict_val(int letter, const char *key) {
+  long slot;
+  const Table *t = zelvan::lookup(letter, key, &slot);
+  return t ? t->slots[slot].value : nullptr;
+}
+
+const char *dict_fix(const char *key) {
+  return dict_val('c', key);
+}
+
+uint32_t dict_raw_count(int letter, const char *key) {
+  long slot;
+  const Table *t = zelvan::lookup(letter, key, &slot);
+  return t ? t->slots[slot].count : 0;
+}
+
+uint32_t dict_count(int letter, const char *key) {
+  if (!dict_has(letter, key)) return 0;
+  uint32_t count = dict_raw_count(letter == 'v' ? 'f' : letter, key);
+  return count ? count : 1;
+}
+
+uint64_t dict_sum(int letter) {
+  const Table *t = zelvan::table_of(letter);
+  return t ? t->total : 0;
+}
+
+size_t dict_size(int letter) {
+  const Table *t = zelvan::table_of(letter);
+  return t ? t->size : 0;
+}
+
+int dict_loaded(int letter) {
+  return dict_size(letter) > 0 ? 1 : 0;
+}
+
+uint64_t dict_total(int letter) {
+  uint64_t total = zelvan::table_of(letter) ? dict_sum(letter == 'v' ? 'f' : letter) : 1;
+  return total ? total : 1;
+}
+
+size_t dict_each(int letter, dict_each_fn fn, void *context) {
+  const Table *t = zelvan::table_of(letter);
+  if (!t || !fn) return 0;
+  size_t visited = 0;
+  for (size_t i = 0; i < t->capacity; ++i) {
+    const zelvan::Slot &slot = t->slots[i];
+    if (slot.key == nullptr) continue;
+    fn(slot.key, slot.value, slot.count, context);
+    visited++;
+  }
+  return visited;
+}
+
+void dict_clear(int letter) {
+  Table *t = zelvan::table_of(letter);
+  if (!t) return;
+  for (size_t i = 0; i < t->capacity; ++i) std::free(t->slots[i].value);
+  std::free(t->slots);
+  while (zelvan::KeyBlock *block = t->keys) {
+    t->keys = block->next;
+    std::free(block);
+  }
+  *t = Table{};
+}
+
+}  // extern "C"

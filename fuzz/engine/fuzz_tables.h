@@ -1,0 +1,27 @@
+// Small word tables shared by the fuzz targets of the text services, loaded once per process.
+#pragma once
+
+#include <zelvan/vupa.h>
+
+#include <cstring>
+
+namespace zelvan::fuzz {
+
+inline void load_table(int letter, const char *text) {
+  vupa_load_dict(letter, text, std::strlen(text));
+}
+
+inline void load_small_tables() {
+  static const bool loaded = [] {
+    load_table('v', "á\nviệt\nnam\nkhông\ncửa\nsửa\nchữa\nhoà\n");
+    load_table('f', "#total\t1000000\ná\t10000\nviệt\t5000\nkhông\t9000\n");
+    load_table('e', "#total\t1000000\nas\t5000\nthe\t90000\nviet\t10\n");
+    load_table('c', "ko\tkhông\nsữa chữa\tsửa chữa\n");
+    load_table('k', "cái sữa\t1\n");
+    load_table('s', "ko\tkhông\nvn\tViệt Nam\nk\tkhông\tB\n");
+    return true;
+  }();
+  (void)loaded;
+}
+
+}  // namespace zelvan::fuzz

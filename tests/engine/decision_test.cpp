@@ -1,0 +1,135 @@
+// The decision's language, reason and ambiguity for words typed into an engine, and how much
+// committed text a pending ambiguous word may still rewrite.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_names.h"
+#include "word_tables.h"
+
+namespace zelvan::test {
+namespace {
+
+class WithWords : public testing::Test {
+ protected:
+  void SetUp() override {
+    clear_word_tables();
+    ASSERT_GT(vupa_load_data_dir(ZELVAN_ENGINE_TEST_DATA "/words"), 0);
+    e_ = vupa_new();
+    vupa_set_options(e_, VUPA_OPT_AUTOLANG | VUPA_OPT_SPELL);
+  }
+  void TearDown() override {
+    vupa_free(e_);
+    clear_word_tables();
+  }
+  void type(const std::string &keys) {
+    for (char k : keys) vupa_key(e_, static_cast<unsigned char>(k), &edit_);
+  }
+  vupa_engine *e_ = nullptr;
+  vupa_edit edit_{};
+};
+
+struct DecideRow {
+  const char *name;
+  const char *before;  // typed and committed first
+  const char *keys;
+  uint32_t following;
+  const char *text;
+  int mode, fixed, reason, ambiguous;
+};
+
+class Decide : public WithWords, public testing::WithParamInterface<DecideRow> {};
+
+TEST_P(Decide, LanguageReasonAndAmbiguity) {
+  const DecideRow &row = GetParam();
+  type(row.before);
+  type(row.keys);
+  char text[VUPA_TEXT_SIZE];
+  int mode = -1, fixed = -1, reason = -1, ambiguous = -1;
+  vupa_decide(e_, row.following, text, &mode, &fixed, &reason, &ambiguous);
+  EXPECT_STREQ(text, row.text);
+  EXPECT_EQ(mode, row.mode);
+  EXPECT_EQ(fixed, row.fixed);
+  EXPECT_EQ(reason, row.reason);
+  EXPECT_EQ(ambiguous, row.ambiguous);
+}
+
+const DecideRow kDecideRows[] = {
+    {"foreign_word", "", "data", ' ', "data", 2, 0, 1, 0},
+    {"common_in_both", "", "as", ' ', "á", 1, 0, 0, 1},
+    {"followed_by_underscore", "", "user", '_', "user", 0, 0, 2, 0},
+    {"followed_by_digit", "", "as", '2', "as", 0, 0, 2, 0},
+    {"after_a_digit", "1", "as", ' ', "as", 0, 0, 2, 0},
+    {"mixed_case", "", "macOS", ' ', "macOS", 0, 0, 2, 0},
+    {"capitals", "", "USA", ' ', "USA", 0, 0, 2, 0},
+    {"capitals_common_in_both", "", "AS", ' ', "AS", 0, 0, 2, 1},
+    {"capitals_doubled_key", "", "VIEETJ", ' ', "VIỆT", 1, 0, 0, 0},
+    {"unchanged_english_far_more_common", "", "an", ' ', "an", 2, 0, 4, 0},
+    {"unchanged_vietnamese_far_more_common", "", "ban", ' ', "ban", 1, 0, 4, 0},
+    {"unchanged_vietnamese_only", "", "chao", ' ', "chao", 0, 0, 0, 0},
+    {"no_reading", "", "ng", ' ', "ng", 0, 0, 3, 0},
+    {"spelling_repair", "", "ngiax", ' ', "nghĩa", 1, 1, 0, 0},
+    {"hook_tilde_repair", "", "nghir", ' ', "nghĩ", 1, 1, 0, 0},
+    {"too_many_keys", "", "abcdefghijabcdefghijabcdefghijabc", 0,
+     "abcdefghijabcdefghijabcdefghijabc", 2, 0, 2, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Decide, testing::ValuesIn(kDecideRows),
+                         [](const auto &info) { return row_name(info.param.name); });
+
+TEST_F(WithWords, DecideIgnoresNullOutputs) {
+  type("as");
+  int mode = 0, fixed = 0, reason = 0;
+  vupa_decide(e_, ' ', nullptr, &mode, &fixed, &reason, nullptr);
+  vupa_decide(nullptr, ' ', nullptr, &mode, &fixed, &reason, nullptr);
+  char text[VUPA_TEXT_SIZE] = "";
+  vupa_decide(e_, ' ', text, &mode, &fixed, &reason, nullptr);  // no ambiguity asked
+  EXPECT_STREQ(text, "á");
+}
+
+TEST_F(WithWords, LookaheadCoversThePendingWordAndTheTextAfterIt) {
+  EXPECT_EQ(vupa_lookahead_chars(e_), 0);
+  EXPECT_EQ(vupa_lookahead_chars(nullptr), 0);
+  type("as ");
+  EXPECT_EQ(vupa_lookahead_chars(e_), 2);  // "á "
+  type("xyz ");
+  EXPECT_EQ(vupa_lookahead_chars(e_), 6);  // "á xyz "
+  type("xyz,");
+  EXPECT_EQ(vupa_lookahead_chars(e_), 0);  // the wait ended at the comma
+}
+
+TEST_F(WithWords, SecondDecisionRewritesExactlyThePendingText) {
+  type("as xyz data");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_EQ(edit_.backspace, 6);
+  EXPECT_STREQ(edit_.commit, "as xyz data ");
+  EXPECT_EQ(edit_.corrected, 1);
+  EXPECT_EQ(vupa_lookahead_chars(e_), 0);
+}
+
+TEST_F(WithWords, PairCorrectionDeletesThePreviousWordAndItsSpace) {
+  type("suwax looix");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_EQ(edit_.backspace, 4);  // "sữa "
+  EXPECT_STREQ(edit_.commit, "sửa lỗi ");
+  EXPECT_EQ(edit_.corrected, 1);
+}
+
+// An English word capitalised at a sentence start went out as typed: a later decision that
+// agrees with it rewrites nothing.
+TEST_F(WithWords, CapitalisedForeignPendingWordCountsAsTyped) {
+  load_table('e', "this\t50000\n");
+  load_table('v', "thí\n");
+  vupa_set_options(e_, VUPA_OPT_AUTOLANG | VUPA_OPT_PUNCT);
+  type("chaof. this");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_STREQ(edit_.commit, "This ");
+  ASSERT_EQ(vupa_lookahead_chars(e_), 5);
+  type("ddi");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_EQ(edit_.backspace, 0);
+  EXPECT_STREQ(edit_.commit, "đi ");
+}
+
+}  // namespace
+}  // namespace zelvan::test

@@ -1,0 +1,277 @@
+// The word tables: the growth rule, the table calls, the data-file loader and the shipped data.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <zelvan/vupa.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dict.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char kLetters[] = "vlfreckspo";
+
+void clear_all() {
+  for (const char *l = kLetters; *l; ++l) dict_clear(*l);
+}
+
+class Dict : public ::testing::Test {
+ protected:
+  void SetUp() override { clear_all(); }
+  void TearDown() override { clear_all(); }
+  static int load(int letter, const std::string &text) {
+    return vupa_load_dict(letter, text.data(), text.size());
+  }
+};
+
+TEST_F(Dict, GrowthCheckRunsBeforeEveryInsertEvenOfAKnownKey) {
+  for (int i = 0; i < 511; ++i) ASSERT_EQ(dict_add('e', std::to_string(i).c_str(), nullptr, 1), 1);
+  EXPECT_EQ(zelvan::dict_capacity('e'), 1024u);
+  dict_add('e', "0", nullptr, 1);  // 511 keys: 1024 slots are still enough
+  EXPECT_EQ(zelvan::dict_capacity('e'), 1024u);
+  dict_add('e', "511", "v", 1);
+  EXPECT_EQ(zelvan::dict_capacity('e'), 1024u);
+  dict_add('e', "0", nullptr, 1);  // 512 keys: doubles before this insert
+  EXPECT_EQ(zelvan::dict_capacity('e'), 2048u);
+  EXPECT_EQ(dict_size('e'), 512u);
+  EXPECT_EQ(dict_raw_count('e', "0"), 3u);
+  EXPECT_STREQ(dict_val('e', "511"), "v");
+  for (int i = 0; i < 512; ++i) EXPECT_TRUE(dict_has('e', std::to_string(i).c_str())) << i;
+  EXPECT_EQ(dict_sum('e'), 514u);
+}
+
+TEST_F(Dict, AddSumsCountsKeepsOrReplacesValuesAndRejectsBadCalls) {
+  EXPECT_EQ(dict_add('s', "ko", "không", 1), 1);
+  EXPECT_EQ(dict_add('s', "ko", nullptr, 2), 1);
+  EXPECT_STREQ(dict_val('s', "ko"), "không");
+  EXPECT_EQ(dict_add('s', "ko", "khong", 0), 1);
+  EXPECT_STREQ(dict_val('s', "ko"), "khong");
+  EXPECT_EQ(dict_raw_count('s', "ko"), 3u);
+  EXPECT_EQ(dict_sum('s'), 3u);
+  dict_add('p', "big", nullptr, UINT32_MAX);
+  dict_add('p', "big", nullptr, 5);
+  EXPECT_EQ(dict_raw_count('p', "big"), UINT32_MAX);  // saturates instead of wrapping to 4
+  EXPECT_EQ(dict_add('s', "", "x", 1), 0);
+  EXPECT_EQ(dict_add('s', nullptr, "x", 1), 0);
+  EXPECT_EQ(dict_add('x', "ko", "x", 1), 0);
+  EXPECT_EQ(dict_add(0, "ko", "x", 1), 0);
+  EXPECT_EQ(dict_has('x', "ko"), 0);
+  EXPECT_EQ(dict_val('s', nullptr), nullptr);
+  EXPECT_EQ(dict_fix("ko"), nullptr);
+  dict_add('c', "họat", "hoạt", 1);
+  EXPECT_STREQ(dict_fix("họat"), "hoạt");
+}
+
+TEST_F(Dict, CountOfASyllableIsItsFrequencyAndTotalsAreAtLeastOne) {
+  dict_add('v', "hoà", nullptr, 0);    // in vi.tsv only
+  dict_add('f', "không", nullptr, 9);  // in vi_freq.tsv only
+  dict_add('v', "có", nullptr, 2);
+  dict_add('f', "có", nullptr, 40);
+  dict_add('e', "abc", nullptr, 0);
+  EXPECT_EQ(dict_count('v', "hoà"), 1u);
+  EXPECT_EQ(dict_count('v', "không"), 0u);
+  EXPECT_EQ(dict_count('v', "có"), 40u);
+  EXPECT_EQ(dict_count('e', "abc"), 1u);
+  EXPECT_EQ(dict_count('e', "abd"), 0u);
+  EXPECT_EQ(dict_count('x', "abc"), 0u);
+  EXPECT_EQ(dict_total('v'), 49u);  // the total of 'f'
+  EXPECT_EQ(dict_total('e'), 1u);
+  EXPECT_EQ(dict_total('k'), 1u);
+  EXPECT_EQ(dict_total('x'), 1u);
+  EXPECT_EQ(dict_loaded('v'), 1);
+  EXPECT_EQ(dict_loaded('k'), 0);
+}
+
+TEST_F(Dict, EachVisitsEveryEntryAndClearEmptiesTheTable) {
+  dict_add('o', "as", "e", 2);
+  dict_add('o', "vieet", "v", 1);
+  std::vector<std::string> seen;
+  auto collect = [](const char *key, const char *value, uint32_t count, void *ctx) {
+    static_cast<std::vector<std::string> *>(ctx)->push_back(std::string(key) + "=" + value + ":" +
+                                                            std::to_string(count));
+    return 0;
+  };
+  EXPECT_EQ(dict_each('o', collect, &seen), 2u);
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"as=e:2", "vieet=v:1"}));
+  EXPECT_EQ(dict_each('o', nullptr, nullptr), 0u);
+  dict_clear('o');
+  EXPECT_EQ(dict_size('o'), 0u);
+  EXPECT_EQ(dict_sum('o'), 0u);
+  EXPECT_EQ(zelvan::dict_capacity('o'), 0u);
+  EXPECT_EQ(dict_has('o', "as"), 0);
+  EXPECT_EQ(dict_add('o', "as", "v", 1), 1);  // usable again after clearing
+}
+
+TEST_F(Dict, LoaderReadsTheLineFormat) {
+  const char raw[] =
+      "a\t5\r\n# comment\t9\n\n\tno key\t3\nb\t  7x\nabc\nd\t\n#total\t1000000\nz\t99999999999\n"
+      "nul\0key\t4\ne\t2\r";
+  const std::string file(raw, sizeof raw - 1);  // keeps the NUL byte
+  EXPECT_EQ(load('e', file), 6);                // a b abc d z e
+  EXPECT_EQ(dict_raw_count('e', "a"), 5u);
+  EXPECT_EQ(dict_raw_count('e', "b"), 7u);
+  EXPECT_EQ(dict_count('e', "abc"), 1u);
+  EXPECT_EQ(dict_raw_count('e', "abc"), 0u);
+  EXPECT_EQ(dict_raw_count('e', "z"), UINT32_MAX);
+  EXPECT_EQ(dict_raw_count('e', "e"), 2u);
+  EXPECT_EQ(dict_has('e', "# comment"), 0);
+  EXPECT_EQ(dict_has('e', "nul"), 0);
+  EXPECT_EQ(dict_sum('e'), 1000000u);
+}
+
+TEST_F(Dict, LoadingAgainKeepsTheLargerCountAndTheTotal) {
+  EXPECT_EQ(load('k', "x y\t3\nu v\t4\nx y\t1"), 3);  // a repeated key counts each time
+  EXPECT_EQ(dict_sum('k'), 8u);
+  EXPECT_EQ(load('k', "x y\t1\nu v\t9"), 2);
+  EXPECT_EQ(dict_raw_count('k', "x y"), 3u);
+  EXPECT_EQ(dict_raw_count('k', "u v"), 9u);
+  EXPECT_EQ(dict_sum('k'), 8u);
+  const std::string counted = "#total\t1000000\nthe\t70\n";
+  load('e', counted);
+  load('e', counted);
+  EXPECT_EQ(dict_sum('e'), 1000000u);
+  EXPECT_EQ(dict_raw_count('e', "the"), 70u);
+}
+
+TEST_F(Dict, SyllableFilesSendRuleBreakersAndForeignWordsAside) {
+  const std::string long_az(96, 'a');
+  EXPECT_EQ(load('v', "hoà\t3\nhòa\nfax\t4\nđắk\nhello!\t2\n" + long_az), 2);
+  EXPECT_EQ(dict_size('v'), 2u);
+  EXPECT_EQ(dict_has('l', "fax"), 1);
+  EXPECT_EQ(dict_raw_count('l', "fax"), 0u);
+  EXPECT_EQ(dict_has('l', "đắk"), 1);
+  EXPECT_EQ(dict_has('l', "hello!"), 0);
+  EXPECT_EQ(dict_sum('v'), 3u);
+  EXPECT_EQ(load('f', "#total\t500\nkhông\t10\nok\t42\nđắk\t3\nhello!\t5\n" + long_az + "\t7\n" +
+                          long_az.substr(1) + "\t6"),
+            1);
+  EXPECT_EQ(dict_raw_count('r', "ok"), 42u);
+  EXPECT_EQ(dict_raw_count('r', long_az.substr(1).c_str()), 6u);
+  EXPECT_EQ(dict_has('r', long_az.c_str()), 0);  // longer than 95 bytes
+  EXPECT_EQ(dict_has('r', "đắk"), 0);
+  EXPECT_EQ(dict_has('r', "hello!"), 0);
+  EXPECT_EQ(dict_sum('f'), 500u);
+  EXPECT_EQ(dict_count('v', "hoà"), 1u);
+}
+
+TEST_F(Dict, ValueFilesKeepTheWholeRestAsValue) {
+  EXPECT_EQ(load('c', "abc\nsữa lỗi\tsửa lỗi\nx\t\n"), 2);
+  EXPECT_EQ(dict_has('c', "abc"), 0);
+  EXPECT_STREQ(dict_fix("sữa lỗi"), "sửa lỗi");
+  EXPECT_STREQ(dict_fix("x"), "");
+  EXPECT_EQ(dict_raw_count('c', "x"), 1u);
+  EXPECT_EQ(load('s', "vs\tvới\tB\nabc\r\n"), 2);
+  EXPECT_STREQ(dict_val('s', "vs"), "với\tB");
+  EXPECT_STREQ(dict_val('s', "abc"), "");
+  EXPECT_EQ(dict_sum('c'), 0u);
+  EXPECT_EQ(dict_sum('s'), 0u);
+  EXPECT_EQ(vupa_load_dict('x', "a\tb", 3), 0);
+  EXPECT_EQ(vupa_load_dict('e', nullptr, 4), 0);
+  EXPECT_EQ(vupa_load_dict('e', nullptr, 0), 0);
+}
+
+class DataDir : public Dict {
+ protected:
+  void SetUp() override {
+    Dict::SetUp();
+    char pattern[] = "/tmp/zelvan-dict-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    Dict::TearDown();
+  }
+  void write(const std::string &name, const std::string &text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  fs::path dir_;
+};
+
+TEST_F(DataDir, LoadsThePresentFilesAndSkipsMissingOnes) {
+  write("vi.tsv", "hoà\t1\nfax\n");
+  write("corrections.tsv", "họat\thoạt\n");
+  write("corrections_ctx.tsv", "chia sẽ\tchia sẻ\n");
+  write("shorthand.tsv", "ko\tkhông\n");
+  EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), 4);
+  EXPECT_STREQ(dict_fix("họat"), "hoạt");
+  EXPECT_STREQ(dict_fix("chia sẽ"), "chia sẻ");
+  EXPECT_EQ(dict_has('l', "fax"), 1);
+}
+
+TEST_F(DataDir, FailsWhenNoFileCanBeRead) {
+  EXPECT_EQ(vupa_load_data_dir((dir_ / "missing").c_str()), -1);
+  EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), -1);
+  EXPECT_EQ(vupa_load_data_dir(nullptr), -1);
+  fs::create_directory(dir_ / "en.tsv");  // opens, but cannot be read
+  EXPECT_EQ(vupa_load_dict_file('e', (dir_ / "en.tsv").c_str()), -1);
+  EXPECT_EQ(vupa_load_dict_file('e', (dir_ / "none.tsv").c_str()), -1);
+  EXPECT_EQ(vupa_load_dict_file('e', nullptr), -1);
+  write("vi.tsv", "a\t1\n");
+  // Extra slashes name the same folder, but a path of 1024 bytes or more is skipped.
+  EXPECT_EQ(vupa_load_data_dir((std::string(dir_) + std::string(1020, '/')).c_str()), -1);
+  EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), 1);
+}
+
+TEST_F(DataDir, FilesAreOpenedCloseOnExec) {
+  write("vi.tsv", "a\n");
+  FILE *f = dict_fopen((dir_ / "vi.tsv").c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(fcntl(fileno(f), F_GETFD) & FD_CLOEXEC);
+  std::fclose(f);
+  EXPECT_EQ(dict_fopen(nullptr, "r"), nullptr);
+}
+
+// The shipped data folder: every file loads, the tables have sensible sizes, the entries the
+// engine relies on are where it looks for them, and every 'v' key is a valid syllable.
+TEST_F(Dict, ShippedDataLoads) {
+  int taken = vupa_load_data_dir(ZELVAN_DATA_DIR);
+  ASSERT_GT(taken, 0);
+  const struct {
+    char letter;
+    size_t min, max;
+  } sizes[] = {{'v', 6000, 12000},   {'l', 10, 100},   {'f', 2000, 12000}, {'r', 300, 5000},
+               {'e', 50000, 120000}, {'c', 100, 2000}, {'k', 20, 500},     {'s', 30, 300}};
+  size_t sum = 0;
+  for (const auto &t : sizes) {
+    EXPECT_GE(dict_size(t.letter), t.min) << t.letter;
+    EXPECT_LE(dict_size(t.letter), t.max) << t.letter;
+    if (t.letter != 'l' && t.letter != 'r') sum += dict_size(t.letter);
+  }
+  EXPECT_EQ(static_cast<size_t>(taken), sum);  // no key repeats inside a shipped file
+  for (const char *syllable : {"hoà", "hòa", "thuý", "thúy", "uỷ", "ủy", "không", "người", "giếng"})
+    EXPECT_GT(dict_count('v', syllable), 0u) << syllable;
+  EXPECT_EQ(dict_count('v', "hoà"), dict_count('v', "hòa"));
+  for (const char *rule_breaker : {"đắk", "lắk", "krông"}) EXPECT_TRUE(dict_has('l', rule_breaker));
+  for (const char *foreign : {"email", "web", "ok", "file"})
+    EXPECT_GT(dict_count('r', foreign), 0u);
+  for (const char *english : {"the", "data", "firefox", "config", "plugin", "url"})
+    EXPECT_GT(dict_count('e', english), 0u) << english;
+  EXPECT_GT(dict_total('e'), 1000000u);  // words counted in the English text
+  EXPECT_GT(dict_total('v'), 500000u);
+  EXPECT_STREQ(dict_fix("sữa lỗi"), "sửa lỗi");
+  EXPECT_STREQ(dict_fix("chia sẽ"), "chia sẻ");
+  EXPECT_STREQ(dict_fix("họat"), "hoạt");
+  EXPECT_TRUE(dict_has('k', "hộp sữa"));
+  EXPECT_STREQ(dict_val('s', "ko"), "không");
+  EXPECT_STREQ(dict_val('s', "vs"), "với\tB");
+  auto check = [](const char *key, const char *, uint32_t, void *bad) {
+    v_syllable s;
+    if (!v_parse(key, &s) || !v_valid(&s))
+      static_cast<std::vector<std::string> *>(bad)->push_back(key);
+    return 0;
+  };
+  std::vector<std::string> invalid;
+  dict_each('v', check, &invalid);
+  EXPECT_TRUE(invalid.empty()) << invalid.size() << " invalid, first " << invalid[0];
+}
+
+}  // namespace

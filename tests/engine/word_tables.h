@@ -1,0 +1,18 @@
+// Small word tables for engine tests: every table emptied, then filled from tab-separated text.
+#pragma once
+
+#include <zelvan/vupa.h>
+
+#include <string>
+
+namespace zelvan::test {
+
+inline void clear_word_tables() {
+  for (const char *l = "vlfreckspo"; *l; ++l) dict_clear(*l);
+}
+
+inline void load_table(int letter, const std::string &text) {
+  vupa_load_dict(letter, text.data(), text.size());
+}
+
+}  // namespace zelvan::test
