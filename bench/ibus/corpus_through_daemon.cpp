@@ -1,7 +1,7 @@
 // Types lines of the mixed development corpus (its Telex column) through a real ibus-daemon into
 // a modelled field, each line into a fresh field ended by Return, and compares the field with
-// what zelvan-convert --lines commits for the same keys and options. Prints the figures; exits 1
-// when any line differs, 0 when all agree or the corpus is absent.
+// what zelvan-convert --lines commits for the same keys, options and word tables. Prints the
+// figures; exits 1 when any line differs, 0 when all agree or the corpus is absent.
 //   ibus_corpus [LINES]   (default 2000, spread evenly over the corpus)
 #include <glib.h>
 
@@ -41,8 +41,10 @@ std::vector<std::string> converted(const std::vector<std::string> &keys) {
   std::ofstream out(input);
   for (const auto &k : keys) out << k << '\n';
   out.close();
-  std::string program = ZELVAN_CONVERT, file = input.string(), flag = "--lines";
-  gchar *argv[] = {program.data(), flag.data(), file.data(), nullptr};
+  // The same word tables as the engine process, which finds them in the source tree.
+  std::string program = ZELVAN_CONVERT, file = input.string(), flag = "--lines",
+              dataFlag = "--data", data = ZELVAN_DATA_DIR;
+  gchar *argv[] = {program.data(), flag.data(), dataFlag.data(), data.data(), file.data(), nullptr};
   gchar *text = nullptr;
   g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &text, nullptr, nullptr,
                nullptr);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "frontends/ibus/engine.h"
+#include "host/engine.h"
+#include "host/resources.h"
 #include "host/startup.h"
 #include "platform/log.h"
 
@@ -26,6 +28,7 @@ bool offerEngine(IBusBus *bus) {
 
 int runIBusServer() {
   VupaStartup::prepare();
+  VupaEngine::loadData(resourceFolder());
   ibus_init();
   IBusBus *bus = ibus_bus_new();
   if (!ibus_bus_is_connected(bus)) {
