@@ -1,0 +1,173 @@
+#include "frontends/ibus/engine.h"
+
+#include "frontends/ibus/keys.h"
+#include "frontends/ibus/properties.h"
+#include "frontends/ibus/settings_program.h"
+#include "frontends/ibus/text_client.h"
+#include "host/controller.h"
+#include "platform/app_id.h"
+#include "platform/notification_center.h"
+#include "platform/probes.h"
+
+namespace zelvan {
+namespace {
+
+struct EngineState {
+  explicit EngineState(IBusEngine *engine) : client(engine), controller(openSettingsProgram) {}
+  IBusTextClient client;
+  VupaInputController controller;
+  bool secure = false;  // the field's purpose is a password or a PIN
+  bool active = false;  // between focus in and focus out
+  NotificationCenter::Token settingsObserver;
+};
+
+struct ZelvanEngine {
+  IBusEngine parent;
+  EngineState *state;
+};
+
+struct ZelvanEngineClass {
+  IBusEngineClass parent;
+};
+
+G_DEFINE_TYPE(ZelvanEngine, zelvan_engine, IBUS_TYPE_ENGINE)
+
+// The engine whose field has the focus, for the process-wide probes.
+ZelvanEngine *focusedEngine = nullptr;
+
+ZelvanEngine *self(IBusEngine *engine) {
+  return reinterpret_cast<ZelvanEngine *>(engine);
+}
+EngineState &stateOf(IBusEngine *engine) {
+  return *self(engine)->state;
+}
+
+void registerProperties(IBusEngine *engine) {
+  ibus_engine_register_properties(engine,
+                                  propListOf(propertiesOf(stateOf(engine).controller.menu())));
+}
+
+// Asks the client to send its surrounding text, now and after every change.
+void requestSurroundingText(IBusEngine *engine) {
+  ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
+}
+
+void activate(IBusEngine *engine) {
+  EngineState &s = stateOf(engine);
+  if (s.active) return;
+  s.active = true;
+  focusedEngine = self(engine);
+  requestSurroundingText(engine);
+  s.controller.activateServer(&s.client);
+  registerProperties(engine);
+}
+
+void deactivate(IBusEngine *engine) {
+  EngineState &s = stateOf(engine);
+  if (!s.active) return;
+  {
+    IBusTextClient::Silenced silenced(s.client);
+    s.controller.deactivateServer(&s.client);
+  }
+  s.active = false;
+  s.client.surrounding().forget();
+  if (focusedEngine == self(engine)) focusedEngine = nullptr;
+}
+
+gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint, guint state) {
+  auto event = keyEventFromIBus(keyval, state);
+  if (!event) return FALSE;
+  EngineState &s = stateOf(engine);
+  return s.controller.handleEvent(event, &s.client) ? TRUE : FALSE;
+}
+
+void reset(IBusEngine *engine) {
+  EngineState &s = stateOf(engine);
+  IBusTextClient::Silenced silenced(s.client);
+  s.controller.commitComposition(&s.client);
+}
+
+void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint anchor) {
+  stateOf(engine).client.surrounding().set(ibus_text_get_text(text), cursor, anchor);
+  IBUS_ENGINE_CLASS(zelvan_engine_parent_class)->set_surrounding_text(engine, text, cursor, anchor);
+}
+
+void setCapabilities(IBusEngine *engine, guint capabilities) {
+  if (!(capabilities & IBUS_CAP_SURROUNDING_TEXT)) stateOf(engine).client.surrounding().forget();
+}
+
+void setCursorLocation(IBusEngine *engine, gint x, gint y, gint w, gint h) {
+  stateOf(engine).client.setCaret({double(x), double(y), double(w), double(h)});
+}
+
+void setContentType(IBusEngine *engine, guint purpose, guint) {
+  stateOf(engine).secure =
+      purpose == IBUS_INPUT_PURPOSE_PASSWORD || purpose == IBUS_INPUT_PURPOSE_PIN;
+}
+
+void propertyActivate(IBusEngine *engine, const gchar *name, guint state) {
+  EngineState &s = stateOf(engine);
+  auto action = actionOfProperty(s.controller.menu(), name, static_cast<IBusPropState>(state));
+  if (action) s.controller.perform(*action, &s.client);
+  // The panel flips a toggle's check mark by itself; this puts back the settings' truth too.
+  registerProperties(engine);
+}
+
+void destroy(IBusObject *object) {
+  IBusEngine *engine = IBUS_ENGINE(object);
+  if (self(engine)->state) {
+    deactivate(engine);
+    delete self(engine)->state;
+    self(engine)->state = nullptr;
+  }
+  IBUS_OBJECT_CLASS(zelvan_engine_parent_class)->destroy(object);
+}
+
+void zelvan_engine_init(ZelvanEngine *engine) {
+  engine->state = new EngineState(IBUS_ENGINE(engine));
+  // Check marks follow every settings change, from the menu or from Control+Shift+Space.
+  engine->state->settingsObserver =
+      NotificationCenter::defaultCenter().observe(Notification::settingsChanged, [engine] {
+        if (focusedEngine == engine) registerProperties(IBUS_ENGINE(engine));
+      });
+}
+
+void zelvan_engine_class_init(ZelvanEngineClass *klass) {
+  IBUS_OBJECT_CLASS(klass)->destroy = destroy;
+  IBusEngineClass *engine = IBUS_ENGINE_CLASS(klass);
+  engine->process_key_event = processKeyEvent;
+  engine->focus_in = activate;
+  engine->focus_out = deactivate;
+  engine->enable = requestSurroundingText;
+  engine->disable = deactivate;
+  engine->reset = reset;
+  engine->set_surrounding_text = setSurroundingText;
+  engine->set_capabilities = setCapabilities;
+  engine->set_cursor_location = setCursorLocation;
+  engine->set_content_type = setContentType;
+  engine->property_activate = propertyActivate;
+}
+
+void showAuxiliaryText(std::string_view text, Rect anchor) {
+  if (!focusedEngine) return;
+  IBusEngine *engine = IBUS_ENGINE(focusedEngine);
+  if (text.empty() || anchor.isZero()) {
+    ibus_engine_hide_auxiliary_text(engine);
+    return;
+  }
+  ibus_engine_update_auxiliary_text(engine, ibus_text_new_from_string(std::string(text).c_str()),
+                                    TRUE);
+}
+
+}  // namespace
+
+GType zelvanEngineType() {
+  return zelvan_engine_get_type();
+}
+
+void installEngineProbes() {
+  secureInputProbe().replace([] { return focusedEngine && focusedEngine->state->secure; });
+  hintPresenter().replace(showAuxiliaryText);
+}
+
+}  // namespace zelvan

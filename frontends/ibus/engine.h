@@ -1,0 +1,19 @@
+// The IBus engine type of zelvan. ibus-daemon asks the factory for one engine object per input
+// context; each owns one input controller (and so one typing session) and adapts the context's
+// calls to it.
+#pragma once
+
+#include <ibus.h>
+
+namespace zelvan {
+
+// The engine name of the component description.
+inline constexpr const char *EngineName = "zelvan";
+
+GType zelvanEngineType();
+
+// Makes the process-wide secure-input probe and hint presenter follow the focused engine: its
+// input purpose (password, PIN) and its auxiliary text.
+void installEngineProbes();
+
+}  // namespace zelvan

@@ -1,0 +1,51 @@
+#include "frontends/ibus/server.h"
+
+#include <ibus.h>
+
+#include <string>
+
+#include "frontends/ibus/engine.h"
+#include "host/engine.h"
+#include "host/resources.h"
+#include "host/startup.h"
+#include "platform/log.h"
+
+namespace zelvan {
+namespace {
+
+void quitLoop(IBusBus *, gpointer loop) {
+  g_main_loop_quit(static_cast<GMainLoop *>(loop));
+}
+
+bool offerEngine(IBusBus *bus) {
+  IBusFactory *factory = ibus_factory_new(ibus_bus_get_connection(bus));
+  ibus_factory_add_engine(factory, EngineName, zelvanEngineType());
+  return ibus_bus_request_name(bus, ZELVAN_IBUS_BUS_NAME, 0) ==
+         IBUS_BUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
+}
+
+}  // namespace
+
+int runIBusServer() {
+  VupaStartup::prepare();
+  VupaEngine::loadData(resourceFolder());
+  ibus_init();
+  IBusBus *bus = ibus_bus_new();
+  if (!ibus_bus_is_connected(bus)) {
+    logLine("cannot connect to ibus-daemon");
+    return 1;
+  }
+  installEngineProbes();
+  if (!offerEngine(bus)) {
+    logLine(std::string("IBusFactory(name: ") + ZELVAN_IBUS_BUS_NAME + ") failed");
+    return 1;
+  }
+  GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
+  g_signal_connect(bus, "disconnected", G_CALLBACK(quitLoop), loop);
+  VupaStartup::Termination termination;
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+  return 0;
+}
+
+}  // namespace zelvan

@@ -1,0 +1,51 @@
+// The session's view of one IBus input context: text and ranges from the surrounding text the
+// client sends, insertions as delete-surrounding-text plus commit, marked text as an underlined
+// preedit, and the caret from the cursor location the client reports.
+#pragma once
+
+#include <ibus.h>
+
+#include "frontends/ibus/surrounding.h"
+#include "platform/text_client.h"
+
+namespace zelvan {
+
+class IBusTextClient final : public VupaTextClient {
+ public:
+  explicit IBusTextClient(IBusEngine *engine) : engine_(engine) {}
+
+  SurroundingText &surrounding() { return surrounding_; }
+  void setCaret(Rect caret) { caret_ = caret; }
+
+  // On reset and focus out the client (or ibus-daemon) commits a visible preedit by itself, since
+  // the preedit is shown in commit mode. While the session commits its word at those moments, the
+  // client is told nothing: the word would come twice, or land where the caret has moved to.
+  // The record of the field still follows.
+  class Silenced {
+   public:
+    explicit Silenced(IBusTextClient &client) : client_(client) { client_.silent_ = true; }
+    ~Silenced() { client_.silent_ = false; }
+    Silenced(const Silenced &) = delete;
+    Silenced &operator=(const Silenced &) = delete;
+
+   private:
+    IBusTextClient &client_;
+  };
+
+  void insertText(std::string_view text, VupaRange replacement) override;
+  void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) override;
+  VupaRange selectedRange() override { return surrounding_.selectedRange(); }
+  VupaRange markedRange() override { return surrounding_.markedRange(); }
+  std::optional<std::string> substring(VupaRange range) override {
+    return surrounding_.substring(range);
+  }
+  Rect caretRect() override { return caret_; }
+
+ private:
+  IBusEngine *engine_;  // owns this client
+  SurroundingText surrounding_;
+  Rect caret_;
+  bool silent_ = false;
+};
+
+}  // namespace zelvan

@@ -1,0 +1,170 @@
+// Typing through a real ibus-daemon on a private bus into a modelled text field.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "field_client.h"
+#include "private_ibus.h"
+#include "test_panel.h"
+
+namespace zelvan::test {
+namespace {
+
+class ThroughDaemon : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ibus.ok()) << ibus.error();
+    ASSERT_TRUE(panel.ok());
+    field = std::make_unique<FieldClient>(ibus.bus());
+    ASSERT_TRUE(field->ok()) << field->error();
+  }
+  PrivateIBus ibus;
+  TestPanel panel{ibus.bus()};
+  std::unique_ptr<FieldClient> field;
+};
+
+TEST_F(ThroughDaemon, ComposesInAnUnderlinedPreeditAndCommitsAtTheWordBoundary) {
+  field->type("chaof");
+  EXPECT_EQ(field->text(), "");
+  EXPECT_EQ(field->preedit(), "chào");
+  EXPECT_TRUE(field->preeditUnderlined());
+  field->type(" vieetj");
+  EXPECT_EQ(field->text(), "chào ");
+  EXPECT_EQ(field->shown(), "chào việt");
+}
+
+// Keys typed into a field that holds some text already, the field afterwards (preedit shown at
+// the cursor) and the deletions the input method made in it.
+struct Script {
+  const char *name;
+  const char *before;
+  const char *keys;
+  const char *shown;
+  const char *preedit;
+  std::vector<int> deletions;
+};
+
+void PrintTo(const Script &s, std::ostream *out) {
+  *out << s.name;
+}
+
+class TypedThroughDaemon : public ThroughDaemon, public ::testing::WithParamInterface<Script> {};
+
+TEST_P(TypedThroughDaemon, LeaveTheFieldAsTheUserExpects) {
+  const Script &s = GetParam();
+  field->setText(s.before);
+  field->type(s.keys);
+  EXPECT_EQ(field->shown(), s.shown);
+  EXPECT_EQ(field->preedit(), s.preedit);
+  EXPECT_EQ(field->deletions(), s.deletions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, TypedThroughDaemon,
+    ::testing::Values(
+        Script{"TelexWords", "", "tieengs vieetj ", "tiếng việt ", "", {}},
+        Script{"CapitalsWithShift", "", "Vieetj Nam", "Việt Nam", "Nam", {}},
+        // The space before a full stop goes: the one deletion checked against the field's text.
+        Script{"PunctuationDeletesTheSpace", "", "xin chaof .", "xin chào.", "", {1}},
+        // Code points around the caret count once, UTF-16 units twice: both must agree.
+        Script{"DeletionAfterAnEmoji", "😀 ", "chaof .", "😀 chào.", "", {1}},
+        Script{"BackspaceWhileComposing", "", "vieetj\b", "viêt", "viêt", {}},
+        Script{"BackspaceAfterTheWordGoesToTheField", "", "vieetj \b", "việt", "", {}},
+        Script{"ReturnCommitsThenReachesTheField", "", "vieetj\nddi", "việt\nđi", "đi", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ThroughDaemon, ModifierKeysAloneLeaveTheWordComposing) {
+  field->type("vieetj");
+  EXPECT_FALSE(field->press(IBUS_KEY_Shift_L));
+  EXPECT_FALSE(field->press(IBUS_KEY_Caps_Lock));
+  EXPECT_EQ(field->preedit(), "việt");
+  EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(ThroughDaemon, ShortcutsCommitTheWordAndReachTheApplication) {
+  field->type("vieetj");
+  EXPECT_FALSE(field->press(IBUS_KEY_c, IBUS_CONTROL_MASK));
+  EXPECT_EQ(field->text(), "việt");
+  EXPECT_EQ(field->preedit(), "");
+}
+
+// The field commits the shown word by itself; the engine must neither repeat it nor carry it on.
+TEST_F(ThroughDaemon, FocusOutAndClicksLeaveTheWordOnceInTheField) {
+  field->type("chaof");
+  field->focusOut();
+  field->focusIn();
+  field->type("xin");
+  field->click();
+  field->type(" ddi");
+  EXPECT_EQ(field->shown(), "chàoxin đi");
+}
+
+TEST_F(ThroughDaemon, ControlShiftSpaceSwitchesVietnameseOffAndOn) {
+  EXPECT_TRUE(field->press(IBUS_KEY_space, IBUS_CONTROL_MASK | IBUS_SHIFT_MASK));
+  field->type("vieetj ");
+  EXPECT_TRUE(field->press(IBUS_KEY_space, IBUS_CONTROL_MASK | IBUS_SHIFT_MASK));
+  field->type("vieetj ");
+  EXPECT_EQ(field->shown(), "vieetj việt ");
+}
+
+// A second engine process cannot take the component's name from the one the daemon started.
+TEST_F(ThroughDaemon, SecondServerReportsTheTakenNameAndFails) {
+  std::vector<std::string> env;
+  for (const auto &[name, value] : ibus.environment()) env.push_back(name + "=" + value);
+  std::vector<char *> envp;
+  for (auto &e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = ZELVAN_PROGRAM, flag = "--ibus";
+  char *argv[] = {program.data(), flag.data(), nullptr};
+  gchar *errors = nullptr;
+  gint status = 0;
+  ASSERT_TRUE(g_spawn_sync(nullptr, argv, envp.data(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
+                           nullptr, &errors, &status, nullptr));
+  std::string text = errors ? errors : "";
+  g_free(errors);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_NE(text.find("zelvan: IBusFactory(name: io.github.zelvan.inputmethod.Zelvan) failed"),
+            std::string::npos)
+      << text;
+}
+
+TEST(WithoutSurroundingText, DeletionsFallBackToShorterCommits) {
+  PrivateIBus ibus;
+  ASSERT_TRUE(ibus.ok()) << ibus.error();
+  FieldClient field(ibus.bus(), false);
+  ASSERT_TRUE(field.ok()) << field.error();
+  field.type("xin chaof .");
+  // The field cannot show its text, so nothing of it is deleted.
+  EXPECT_EQ(field.shown(), "xin chào .");
+  EXPECT_TRUE(field.deletions().empty());
+}
+
+TEST_F(ThroughDaemon, MenuShowsCheckMarksAndItsItemsChangeTheSettings) {
+  ASSERT_TRUE(pollUntil([this] { return panel.property("pickTelex") != nullptr; }));
+  EXPECT_TRUE(panel.property("pickTelex")->checked);
+  EXPECT_FALSE(panel.property("pickVNI")->checked);
+  EXPECT_EQ(panel.property("pickVNI")->type, PROP_TYPE_RADIO);
+  EXPECT_TRUE(panel.property("toggleVi")->checked);
+  EXPECT_EQ(panel.property("openSettings")->label, "Cài đặt zelvan…");
+
+  // Choosing VNI while a word is composed commits it under Telex first.
+  field->type("ddi");
+  panel.activate("pickVNI", PROP_STATE_CHECKED);
+  ASSERT_TRUE(pollUntil([this] { return panel.property("pickVNI")->checked; }));
+  EXPECT_EQ(field->text(), "đi");
+  field->type(" a1");
+  EXPECT_EQ(field->shown(), "đi á");
+
+  panel.activate("toggleVi", PROP_STATE_UNCHECKED);
+  ASSERT_TRUE(pollUntil([this] { return !panel.property("toggleVi")->checked; }));
+  field->type(" a1");
+  EXPECT_EQ(field->shown(), "đi á a1");
+}
+
+TEST_F(ThroughDaemon, ControlShiftSpaceUpdatesTheMenuCheckMark) {
+  ASSERT_TRUE(pollUntil([this] { return panel.property("toggleVi") != nullptr; }));
+  field->press(IBUS_KEY_space, IBUS_CONTROL_MASK | IBUS_SHIFT_MASK);
+  EXPECT_TRUE(pollUntil([this] { return !panel.property("toggleVi")->checked; }));
+}
+
+}  // namespace
+}  // namespace zelvan::test

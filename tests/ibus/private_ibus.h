@@ -1,0 +1,49 @@
+// A private ibus-daemon for tests: its own D-Bus session bus, temporary home and XDG folders,
+// no panel, no config program, no X display, and the component description of the build folder,
+// so that the daemon starts the zelvan program just built. Every process it starts is stopped
+// when it goes, also when a test fails.
+#pragma once
+
+#include <ibus.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zelvan::test {
+
+class PrivateIBus {
+ public:
+  // Starts both daemons and waits (with a deadline) until IBus answers and knows the engine.
+  // ok() tells whether that worked; error() says what went wrong.
+  PrivateIBus();
+  ~PrivateIBus();
+  PrivateIBus(const PrivateIBus &) = delete;
+  PrivateIBus &operator=(const PrivateIBus &) = delete;
+
+  bool ok() const { return error_.empty(); }
+  const std::string &error() const { return error_; }
+  IBusBus *bus() const { return bus_; }
+  const std::filesystem::path &home() const { return root_; }
+  // The environment the daemons run with (and zelvan inherits).
+  const std::map<std::string, std::string> &environment() const { return env_; }
+
+ private:
+  bool startSessionBus();
+  bool startIBus();
+  bool connect();
+
+  std::filesystem::path root_;
+  std::map<std::string, std::string> env_;
+  std::vector<pid_t> groups_;  // process groups started, stopped in reverse order
+  IBusBus *bus_ = nullptr;
+  std::string error_;
+};
+
+// Runs the default main context until done() or the deadline; false on timeout.
+bool pollUntil(const std::function<bool()> &done, double seconds = 20);
+
+}  // namespace zelvan::test

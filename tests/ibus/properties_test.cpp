@@ -1,0 +1,74 @@
+#include "frontends/ibus/properties.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvan {
+namespace {
+
+TEST(MenuProperties, MethodsAreRadioItemsAndSwitchesCarryTheirCheckMarks) {
+  VupaSettings settings;
+  settings.vni = true;
+  settings.spell = false;
+  auto properties = propertiesOf(buildMenu(settings));
+  ASSERT_EQ(properties.size(), 13u);
+  EXPECT_EQ(properties[0], (MenuProperty{"pickTelex", "Telex", PROP_TYPE_RADIO, false}));
+  EXPECT_EQ(properties[1], (MenuProperty{"pickVNI", "VNI", PROP_TYPE_RADIO, true}));
+  EXPECT_EQ(properties[2].type, PROP_TYPE_SEPARATOR);
+  EXPECT_EQ(properties[3],
+            (MenuProperty{"toggleVi", "Gõ tiếng Việt (Ctrl+Shift+Space)", PROP_TYPE_TOGGLE, true}));
+  EXPECT_EQ(properties[5],
+            (MenuProperty{"toggleSpell", "Tự sửa chính tả", PROP_TYPE_TOGGLE, false}));
+  EXPECT_EQ(properties[11].type, PROP_TYPE_SEPARATOR);
+  EXPECT_NE(properties[11].key, properties[2].key);
+  EXPECT_EQ(properties[12],
+            (MenuProperty{"openSettings", "Cài đặt zelvan…", PROP_TYPE_NORMAL, false}));
+}
+
+TEST(MenuProperties, KeysStayUniqueWhenAnActionRepeats) {
+  VupaMenu menu{"zelvan",
+                {{"Có bản mới 2.0: cập nhật…", VupaMenuAction::openSettings, false},
+                 {"Cài đặt zelvan…", VupaMenuAction::openSettings, false}}};
+  auto properties = propertiesOf(menu);
+  EXPECT_EQ(properties[0].key, "openSettings");
+  EXPECT_EQ(properties[1].key, "openSettings.1");
+  EXPECT_EQ(actionOfProperty(menu, "openSettings.1", PROP_STATE_UNCHECKED),
+            VupaMenuAction::openSettings);
+}
+
+struct ActivationCase {
+  const char *name;
+  const char *key;
+  IBusPropState state;
+  std::optional<VupaMenuAction> action;
+};
+
+void PrintTo(const ActivationCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
+class PropertyActivation : public ::testing::TestWithParam<ActivationCase> {};
+
+// Default settings: Telex, Vietnamese on, spelling on, shorthand off.
+TEST_P(PropertyActivation, RunsOnlyActionsThatChangeSomething) {
+  const auto &c = GetParam();
+  EXPECT_EQ(actionOfProperty(buildMenu(VupaSettings{}), c.key, c.state), c.action);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PropertyActivation,
+    ::testing::Values(
+        ActivationCase{"PickVni", "pickVNI", PROP_STATE_CHECKED, VupaMenuAction::pickVNI},
+        ActivationCase{"RadioUnchecked", "pickTelex", PROP_STATE_UNCHECKED, std::nullopt},
+        ActivationCase{"ToggleOff", "toggleSpell", PROP_STATE_UNCHECKED,
+                       VupaMenuAction::toggleSpell},
+        ActivationCase{"ToggleOn", "toggleShorthand", PROP_STATE_CHECKED,
+                       VupaMenuAction::toggleShorthand},
+        ActivationCase{"ToggleAlreadyShown", "toggleVi", PROP_STATE_CHECKED, std::nullopt},
+        ActivationCase{"Settings", "openSettings", PROP_STATE_UNCHECKED,
+                       VupaMenuAction::openSettings},
+        ActivationCase{"Separator", "separator2", PROP_STATE_UNCHECKED, std::nullopt},
+        ActivationCase{"Unknown", "pickDvorak", PROP_STATE_CHECKED, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zelvan
