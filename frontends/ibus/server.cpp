@@ -5,8 +5,7 @@
 #include <string>
 
 #include "frontends/ibus/engine.h"
-#include "host/engine.h"
-#include "host/resources.h"
+#include "host/learn.h"
 #include "host/startup.h"
 #include "platform/log.h"
 
@@ -28,7 +27,6 @@ bool offerEngine(IBusBus *bus) {
 
 int runIBusServer() {
   VupaStartup::prepare();
-  VupaEngine::loadData(resourceFolder());
   ibus_init();
   IBusBus *bus = ibus_bus_new();
   if (!ibus_bus_is_connected(bus)) {
@@ -45,6 +43,8 @@ int runIBusServer() {
   VupaStartup::Termination termination;
   g_main_loop_run(loop);
   g_main_loop_unref(loop);
+  // The daemon went away: keep what was learned since the last periodic save.
+  VupaLearn::saveNow();
   return 0;
 }
 
