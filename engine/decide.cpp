@@ -83,9 +83,11 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   bool in_v = w.valid && dict_has('v', w.reading_lower);
   uint32_t cnt = in_v ? dict_count('v', w.reading_lower) : 0;
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
-  // A frequent word whose only tone key came last in capitals (VIEETJ, NGUOWIF).
+  // A frequent word whose only tone key came last in capitals (VIEETJ, NGUOWIF; in VNI the tone
+  // keys are the digits, so CANH3 is the same case).
+  const char *tone_keys = w.e->method == VUPA_VNI ? "12345" : "SFRXJ";
   bool frequent_caps = !w.english && in_v && w.st.tone_count == 1 && w.count >= 4 && cnt >= 1000 &&
-                       std::strchr("SFRXJ", w.keys[w.count - 1]);
+                       std::strchr(tone_keys, w.keys[w.count - 1]);
   bool go_on;
   if (w.shape != 1 || caps_continue || frequent_caps) {
     go_on = !code;
