@@ -93,9 +93,11 @@ void deactivate(IBusEngine *engine) {
 }
 
 gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint, guint state) {
+  EngineState &s = stateOf(engine);
+  // A password or PIN gets its keys as typed: never composed, never shown as a preedit.
+  if (s.secure) return FALSE;
   auto event = keyEventFromIBus(keyval, state);
   if (!event) return FALSE;
-  EngineState &s = stateOf(engine);
   return s.controller.handleEvent(event, &s.client) ? TRUE : FALSE;
 }
 
