@@ -1,5 +1,7 @@
 #include "frontends/ibus/engine.h"
 
+#include <string>
+
 #include "frontends/ibus/keys.h"
 #include "frontends/ibus/properties.h"
 #include "frontends/ibus/settings_program.h"
@@ -17,6 +19,11 @@ struct EngineState {
   IBusTextClient client;
   VupaInputController controller;
   bool secure = false;  // the field's purpose is a password or a PIN
+  // The surrounding text ibus-daemon passed on last, "" at 0 before any: the daemon passes on
+  // changes only, so the text of an empty field never arrives.
+  std::string sentText;
+  guint sentCursor = 0;
+  guint sentAnchor = 0;
   bool active = false;  // between focus in and focus out
   NotificationCenter::Token settingsObserver;
 };
@@ -52,12 +59,23 @@ void requestSurroundingText(IBusEngine *engine) {
   ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
 }
 
+// A client that gives its text has the one the daemon passed on last until it sends another.
+void assumeSentSurroundingText(IBusEngine *engine) {
+  EngineState &s = stateOf(engine);
+  if (!(engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) ||
+      s.client.surrounding().known()) {
+    return;
+  }
+  s.client.surrounding().set(s.sentText, s.sentCursor, s.sentAnchor);
+}
+
 void activate(IBusEngine *engine) {
   EngineState &s = stateOf(engine);
   if (s.active) return;
   s.active = true;
   focusedEngine = self(engine);
   requestSurroundingText(engine);
+  assumeSentSurroundingText(engine);
   s.controller.activateServer(&s.client);
   registerProperties(engine);
 }
@@ -75,9 +93,11 @@ void deactivate(IBusEngine *engine) {
 }
 
 gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint, guint state) {
+  EngineState &s = stateOf(engine);
+  // A password or PIN gets its keys as typed: never composed, never shown as a preedit.
+  if (s.secure) return FALSE;
   auto event = keyEventFromIBus(keyval, state);
   if (!event) return FALSE;
-  EngineState &s = stateOf(engine);
   return s.controller.handleEvent(event, &s.client) ? TRUE : FALSE;
 }
 
@@ -88,12 +108,20 @@ void reset(IBusEngine *engine) {
 }
 
 void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint anchor) {
-  stateOf(engine).client.surrounding().set(ibus_text_get_text(text), cursor, anchor);
+  EngineState &s = stateOf(engine);
+  s.sentText = ibus_text_get_text(text);
+  s.sentCursor = cursor;
+  s.sentAnchor = anchor;
+  s.client.surrounding().set(s.sentText, cursor, anchor);
   IBUS_ENGINE_CLASS(zelvan_engine_parent_class)->set_surrounding_text(engine, text, cursor, anchor);
 }
 
 void setCapabilities(IBusEngine *engine, guint capabilities) {
-  if (!(capabilities & IBUS_CAP_SURROUNDING_TEXT)) stateOf(engine).client.surrounding().forget();
+  if (!(capabilities & IBUS_CAP_SURROUNDING_TEXT)) {
+    stateOf(engine).client.surrounding().forget();
+  } else if (stateOf(engine).active) {
+    assumeSentSurroundingText(engine);
+  }
 }
 
 void setCursorLocation(IBusEngine *engine, gint x, gint y, gint w, gint h) {

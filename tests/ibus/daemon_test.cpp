@@ -98,6 +98,48 @@ TEST_F(ThroughDaemon, FocusOutAndClicksLeaveTheWordOnceInTheField) {
   EXPECT_EQ(field->shown(), "chàoxin đi");
 }
 
+// A password or PIN field gets every key as typed, and nothing typed there is learned: deleting
+// "as " and typing its keys again would otherwise teach that they mean á.
+class SecureField : public ThroughDaemon, public ::testing::WithParamInterface<IBusInputPurpose> {};
+
+TEST_P(SecureField, TakesTheKeysAsTypedAndLearnsNothing) {
+  ibus_input_context_set_content_type(field->context(), GetParam(), IBUS_INPUT_HINT_NONE);
+  field->type("tieengs as \b\b\bas ");
+  EXPECT_EQ(field->shown(), "tieengs as ");
+  EXPECT_TRUE(field->deletions().empty());
+
+  ibus_input_context_set_content_type(field->context(), IBUS_INPUT_PURPOSE_FREE_FORM,
+                                      IBUS_INPUT_HINT_NONE);
+  field->setText("");
+  field->type("tieengs as ");
+  EXPECT_EQ(field->shown(), "tiếng as ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Purposes, SecureField,
+                         ::testing::Values(IBUS_INPUT_PURPOSE_PASSWORD, IBUS_INPUT_PURPOSE_PIN),
+                         [](const auto &info) {
+                           return info.param == IBUS_INPUT_PURPOSE_PIN ? "Pin" : "Password";
+                         });
+
+// The other reading of a word common to both languages is offered beside the caret after its
+// space, in the panel's auxiliary text; Tab takes it and any other key withdraws it.
+TEST_F(ThroughDaemon, TabTakesTheSuggestionShownAsAuxiliaryText) {
+  field->type("as ");
+  ASSERT_EQ(field->text(), "as ");
+  ASSERT_TRUE(pollUntil([this] { return panel.auxiliary() == "Tab → á"; })) << panel.auxiliary();
+  EXPECT_TRUE(field->press(IBUS_KEY_Tab));
+  EXPECT_EQ(field->shown(), "á ");
+  EXPECT_TRUE(pollUntil([this] { return panel.auxiliary().empty(); })) << panel.auxiliary();
+}
+
+TEST_F(ThroughDaemon, TheNextKeyWithdrawsTheSuggestion) {
+  field->type("as ");
+  ASSERT_TRUE(pollUntil([this] { return panel.auxiliary() == "Tab → á"; })) << panel.auxiliary();
+  field->type("x");
+  EXPECT_TRUE(pollUntil([this] { return panel.auxiliary().empty(); })) << panel.auxiliary();
+  EXPECT_EQ(field->shown(), "as x");
+}
+
 TEST_F(ThroughDaemon, ControlShiftSpaceSwitchesVietnameseOffAndOn) {
   EXPECT_TRUE(field->press(IBUS_KEY_space, IBUS_CONTROL_MASK | IBUS_SHIFT_MASK));
   field->type("vieetj ");

@@ -58,6 +58,8 @@ FieldClient::FieldClient(IBusBus *bus, bool withSurrounding) : withSurrounding_(
     return ours;
   });
   if (!selected) error_ = "the engine zelvan was not selected";
+  // Toolkits tell where the caret is as soon as the field has the focus.
+  ibus_input_context_set_cursor_location(context_, 40, 60, 1, 18);
   // The engine asks for the surrounding text once it has the focus.
   if (selected && withSurrounding &&
       !pollUntil([this] { return ibus_input_context_needs_surrounding_text(context_); })) {

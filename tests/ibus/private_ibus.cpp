@@ -67,7 +67,8 @@ void stopGroup(pid_t group) {
   kill(-group, SIGTERM);
   auto deadline = Clock::now() + std::chrono::seconds(5);
   while (Clock::now() < deadline) {
-    if (waitpid(group, nullptr, WNOHANG) == group) break;
+    pid_t waited = waitpid(group, nullptr, WNOHANG);
+    if (waited == group || waited < 0) break;  // gone, or reaped already by its test
     pollfd none{-1, 0, 0};
     poll(&none, 0, 20);
   }
@@ -161,6 +162,14 @@ bool PrivateIBus::connect() {
   g_free(engines);
   if (!known) return error_ = "ibus-daemon does not know the engine zelvan", false;
   return true;
+}
+
+pid_t PrivateIBus::startEngine(const std::string &program, const std::string &busName) {
+  pid_t pid = spawn({program, "--ibus"}, env_);
+  if (pid <= 0) return -1;
+  groups_.push_back(pid);
+  bool serving = pollUntil([&] { return ibus_bus_name_has_owner(bus_, busName.c_str()) == TRUE; });
+  return serving ? pid : -1;
 }
 
 PrivateIBus::~PrivateIBus() {

@@ -30,6 +30,9 @@ class PrivateIBus {
   const std::filesystem::path &home() const { return root_; }
   // The environment the daemons run with (and zelvan inherits).
   const std::map<std::string, std::string> &environment() const { return env_; }
+  // Starts the engine program as ibus-daemon would, but as a child of this process so its exit
+  // status can be read, and waits until it serves the engine; its pid, or -1.
+  pid_t startEngine(const std::string &program, const std::string &busName);
 
  private:
   bool startSessionBus();

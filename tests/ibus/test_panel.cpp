@@ -14,8 +14,20 @@ struct RecordingPanelClass {
 
 G_DEFINE_TYPE(RecordingPanel, recording_panel, IBUS_TYPE_PANEL_SERVICE)
 
+TestPanel *ownerOf(IBusPanelService *service) {
+  return reinterpret_cast<RecordingPanel *>(service)->owner;
+}
+
 void registerProperties(IBusPanelService *service, IBusPropList *list) {
-  reinterpret_cast<RecordingPanel *>(service)->owner->registered(list);
+  ownerOf(service)->registered(list);
+}
+
+void updateAuxiliaryText(IBusPanelService *service, IBusText *text, gboolean visible) {
+  ownerOf(service)->showAuxiliary(text, visible);
+}
+
+void hideAuxiliaryText(IBusPanelService *service) {
+  ownerOf(service)->showAuxiliary(nullptr, false);
 }
 
 void recording_panel_init(RecordingPanel *panel) {
@@ -23,7 +35,10 @@ void recording_panel_init(RecordingPanel *panel) {
 }
 
 void recording_panel_class_init(RecordingPanelClass *klass) {
-  IBUS_PANEL_SERVICE_CLASS(klass)->register_properties = registerProperties;
+  IBusPanelServiceClass *panel = IBUS_PANEL_SERVICE_CLASS(klass);
+  panel->register_properties = registerProperties;
+  panel->update_auxiliary_text = updateAuxiliaryText;
+  panel->hide_auxiliary_text = hideAuxiliaryText;
 }
 
 }  // namespace
@@ -56,6 +71,10 @@ void TestPanel::registered(IBusPropList *list) {
                            ibus_property_get_state(p) == PROP_STATE_CHECKED});
   }
   ++registrations_;
+}
+
+void TestPanel::showAuxiliary(IBusText *text, bool visible) {
+  auxiliary_ = visible && text ? ibus_text_get_text(text) : "";
 }
 
 const ShownProperty *TestPanel::property(const std::string &key) const {

@@ -30,14 +30,18 @@ class TestPanel {
   int registrations() const { return registrations_; }
   const ShownProperty *property(const std::string &key) const;
   void activate(const std::string &key, IBusPropState state);
+  // The auxiliary text shown beside the caret, "" while none is shown.
+  const std::string &auxiliary() const { return auxiliary_; }
 
   // Called by the panel service.
   void registered(IBusPropList *list);
+  void showAuxiliary(IBusText *text, bool visible);
 
  private:
   IBusPanelService *service_ = nullptr;
   std::vector<ShownProperty> properties_;
   int registrations_ = 0;
+  std::string auxiliary_;
 };
 
 }  // namespace zelvan::test
