@@ -31,15 +31,34 @@ int key_shape(const char *keys, int n) {
   return upper_after_lower ? 2 : 3;
 }
 
+// Characters that join the parts of identifiers and options (user_id, --width=N). A word that
+// plainly means Vietnamese still composes next to them, so placeholders such as TẬP_TIN or
+// --output=TẬP_TIN come out as the user meant them. After a dot (file.cs, Math.cos) it does not.
+bool joined_by_separator(const WordView &w, uint32_t following) {
+  uint32_t before = w.e->char_before_word;
+  return before == '_' || before == '=' || following == '_';
+}
+
 // Keys typed inside code-like text (identifiers, numbers, mixed case) are left alone; only a
 // doubled d after a digit is still composed, as the currency sign (10dd gives 10đ).
-bool code_like(const WordView &w, uint32_t following) {
-  static constexpr char kCodeBefore[] = "_#$.=@\\";
+bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
+  static constexpr char kCodeBefore[] = "#$.@\\";
   uint32_t before = w.e->char_before_word;
-  bool like = (before && before < 128 && std::strchr(kCodeBefore, static_cast<int>(before))) ||
-              is_digit(before) || following == '_' || is_digit(following) || w.shape == 2 ||
-              w.st.tone_count > 2;
+  bool like = (joined_by_separator(w, following) && !plainly_vietnamese) ||
+              (before && before < 128 && std::strchr(kCodeBefore, static_cast<int>(before))) ||
+              is_digit(before) || is_digit(following) || w.shape == 2 || w.st.tone_count > 2;
   return std::strcmp(w.keys_lower, "dd") == 0 ? like && !is_digit(before) : like;
+}
+
+// Keys that are no English word, whose reading is a common Vietnamese word, with a mark only a
+// Vietnamese typist makes on purpose: one from a doubled key (aa, ow, dd), or in Telex a single
+// tone key typed last on a frequent word. VNI's tone keys are digits, and a letter followed by a
+// digit is how identifiers look (user_a1), so there only a mark counts.
+bool plainly_vietnamese(const WordView &w, uint32_t cnt, bool tone_key_last) {
+  if (w.english) return false;
+  bool telex = w.e->method != VUPA_VNI;
+  return (w.st.mark_adjacent && cnt > 9) ||
+         (telex && tone_key_last && w.st.tone_count == 1 && cnt >= 1000);
 }
 
 void view_word(const vupa_engine &e, WordView &w) {
@@ -79,15 +98,16 @@ bool learned_choice(const WordView &w, Decision &out) {
 // Code-like context and words typed in capitals. True when the decision is made here.
 bool technical_context(const WordView &w, uint32_t following, Decision &out, bool want) {
   if (!w.changed || !w.autolang) return false;
-  bool code = code_like(w, following);
   bool in_v = w.valid && dict_has('v', w.reading_lower);
   uint32_t cnt = in_v ? dict_count('v', w.reading_lower) : 0;
+  bool tone_key_last = std::strchr(w.e->method == VUPA_VNI ? "12345" : "sfrxj",
+                                   w.keys_lower[w.count - 1]) != nullptr;
+  bool code = code_like(w, following, plainly_vietnamese(w, cnt, tone_key_last));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
   // A frequent word whose only tone key came last in capitals (VIEETJ, NGUOWIF; in VNI the tone
   // keys are the digits, so CANH3 is the same case).
-  const char *tone_keys = w.e->method == VUPA_VNI ? "12345" : "SFRXJ";
-  bool frequent_caps = !w.english && in_v && w.st.tone_count == 1 && w.count >= 4 && cnt >= 1000 &&
-                       std::strchr(tone_keys, w.keys[w.count - 1]);
+  bool frequent_caps =
+      !w.english && in_v && w.st.tone_count == 1 && w.count >= 4 && cnt >= 1000 && tone_key_last;
   bool go_on;
   if (w.shape != 1 || caps_continue || frequent_caps) {
     go_on = !code;
@@ -160,7 +180,7 @@ void decide_language(const vupa_engine &e, uint32_t following, bool want, Decisi
   view_word(e, w);
   if (w.count > V_MAX_LETTERS) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonAsTyped);
   if (learned_choice(w, out) || technical_context(w, following, out, want)) return;
-  if (!w.valid) return decide_invalid(w, out);
+  if (!w.valid) return decide_invalid(w, out, w.autolang && code_like(w, following, false));
   if (!w.changed) return decide_unchanged(w, out);
   decide_changed(w, out, want);
 }

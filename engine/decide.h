@@ -20,7 +20,8 @@ struct WordView {
 };
 
 void set_decision(Decision &out, const char *text, int mode, int reason);
-// The decision for keys whose reading breaks the spelling rules.
-void decide_invalid(const WordView &w, Decision &out);
+// The decision for keys whose reading breaks the spelling rules; inside code-like text (user_id,
+// __ge__) no spelling rule mends them.
+void decide_invalid(const WordView &w, Decision &out, bool code_like);
 
 }  // namespace zelvan

@@ -48,8 +48,8 @@ bool irregular_word(const WordView &w, Decision &out) {
 
 }  // namespace
 
-void decide_invalid(const WordView &w, Decision &out) {
-  if (spelling_repair(w, out)) return;
+void decide_invalid(const WordView &w, Decision &out, bool code_like) {
+  if (!code_like && spelling_repair(w, out)) return;
   if (!w.autolang && w.st.undo_adjacent && !w.st.undo_later)
     return set_decision(out, w.reading, VUPA_LANG_UNKNOWN, kReasonDefault);
   if (irregular_word(w, out)) return;
