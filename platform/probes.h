@@ -18,8 +18,8 @@ namespace zelvan {
 VupaTextClient *focusedClient();
 void setFocusedClient(VupaTextClient *client);
 
-// Whether the focused field takes secret input (a password or PIN): by standard, what the focused
-// client says; false without one.
+// Whether the focused field takes secret input (a password or PIN). The standard probe asks the
+// focused client; false without one.
 Replaceable<bool()> &secureInputProbe();
 
 // Shows text beside the anchor rectangle, or hides the hint when the text is empty or the anchor

@@ -43,7 +43,7 @@ class IBusTextClient final : public VupaTextClient {
   }
   Rect caretRect() override { return caret_; }
   bool isSecure() override { return secure_; }
-  // Never silenced: a hint hidden while the session commits at focus out must not stay behind.
+  // Never silenced: the session hides its hint at focus out, while its commit there is silenced.
   void presentHint(std::string_view text, Rect anchor) override;
 
  private:
