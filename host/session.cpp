@@ -68,6 +68,21 @@ std::shared_ptr<VupaSession> VupaSession::create() {
   return session;
 }
 
+VupaSession::~VupaSession() {
+  detach(nullptr);
+}
+
+void VupaSession::attach(VupaTextClient *client) {
+  lastClient_ = client;
+  setFocusedClient(client);
+}
+
+void VupaSession::detach(VupaTextClient *client) {
+  VupaTextClient *focused = focusedClient();
+  if (focused && (focused == client || focused == lastClient_)) setFocusedClient(nullptr);
+  lastClient_ = nullptr;
+}
+
 void VupaSession::configureEngine() {
   if (engine_) engine_->configure(settings_, secure_);
 }
@@ -81,7 +96,7 @@ void VupaSession::reloadSettings() {
 }
 
 void VupaSession::activate(VupaTextClient *client) {
-  lastClient_ = client;
+  attach(client);
   settings_ = VupaSettingsStore::current();
   secure_ = secureInputProbe()();
   configureEngine();
@@ -97,7 +112,7 @@ void VupaSession::deactivate(VupaTextClient *client) {
   tail_.clear();
   shownPreedit_.clear();
   refreshHint(nullptr);
-  lastClient_ = nullptr;
+  detach(client);
   VupaLearn::saveNow();
 }
 
@@ -188,9 +203,10 @@ void VupaSession::checkSecureInput() {
 
 bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   if (!engine_) return false;
-  lastClient_ = &client;
+  attach(&client);
   checkSecureInput();
-  bool consumed = event.isKeyDown ? handleTyping(event, client) : handleClick(client);
+  // A password or PIN gets its keys as typed: nothing is composed, shown or learned there.
+  bool consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
   if (event.isKeyDown && settings_.learn && settings_.viEnabled && !secure_) {
     VupaLearn::noteChange();
   }
@@ -198,8 +214,9 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   return consumed;
 }
 
-bool VupaSession::handleClick(VupaTextClient &client) {
-  // A click may move the caret: commit what is composed and let the click through.
+bool VupaSession::letThrough(VupaTextClient &client) {
+  // A click may move the caret, and a key of a secret field changes the text unseen: commit what
+  // is composed, forget what stood before the caret and let the event through.
   flush(client);
   engine_->reset();
   tail_.clear();

@@ -21,14 +21,19 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
  public:
   // A session that follows the settings-changed notification for as long as it lives.
   static std::shared_ptr<VupaSession> create();
+  ~VupaSession();
+  VupaSession(const VupaSession &) = delete;
+  VupaSession &operator=(const VupaSession &) = delete;
 
-  // The field gained focus (client may be null when the frontend has none to give). The frontend
-  // keeps the client alive until it deactivates the session or releases it.
+  // The field gained focus (client may be null when the frontend has none to give); its client
+  // becomes the focused client. The frontend keeps the client alive until it deactivates the
+  // session or releases it.
   void activate(VupaTextClient *client);
   // The field lost focus: the composition is committed into it (or the last client).
   void deactivate(VupaTextClient *client);
   void commitComposition(VupaTextClient &client);
-  // Whether the event was consumed; false lets it through to the application.
+  // Whether the event was consumed; false lets it through to the application. A field that takes
+  // secret input gets every event as typed.
   bool handle(const VupaKeyEvent &event, VupaTextClient &client);
 
   // Commits the composition; afterwards the client shows no marked text of this session.
@@ -53,8 +58,12 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
  private:
   VupaSession() = default;
   void configureEngine();
+  // The client of the latest activation or event, which is the focused one.
+  void attach(VupaTextClient *client);
+  // Gives up the focus of this session's client (or the given one), if it still has it.
+  void detach(VupaTextClient *client);
   void checkSecureInput();
-  bool handleClick(VupaTextClient &client);
+  bool letThrough(VupaTextClient &client);
   bool handleTyping(const VupaKeyEvent &event, VupaTextClient &client);
   // The consumed value when the key is the Vietnamese toggle or an application shortcut.
   std::optional<bool> handleShortcut(const VupaKeyEvent &event, VupaTextClient &client);

@@ -1,8 +1,5 @@
 #include "host/startup.h"
 
-#include <glib-unix.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -17,23 +14,16 @@ void prepare() {
   VupaSettingsStore::registerDefaults();
   VupaEngine::loadData(resourceFolder());
   VupaLearn::load();
-  std::signal(SIGPIPE, SIG_IGN);
+  ignoreBrokenPipes();
 }
 
-Termination::Termination(std::function<void()> finish) : finish_(std::move(finish)) {
-  source_ = g_unix_signal_add(SIGTERM, &Termination::onSignal, this);
-}
+Termination::Termination(std::function<void()> finish)
+    : finish_(std::move(finish)), signal_([this] { terminate(); }) {}
 
-Termination::~Termination() {
-  if (source_ != 0) g_source_remove(source_);
-}
-
-int Termination::onSignal(void *self) {
-  auto *termination = static_cast<Termination *>(self);
+void Termination::terminate() {
   VupaLearn::saveNow();
-  if (!termination->finish_) std::exit(0);
-  termination->finish_();
-  return G_SOURCE_CONTINUE;
+  if (!finish_) std::exit(0);
+  finish_();
 }
 
 }  // namespace zelvan::VupaStartup

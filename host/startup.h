@@ -1,11 +1,13 @@
 // What every frontend of the input method does when it starts, in this order: the settings
 // defaults before anything reads a setting, the engine's word tables, the learned data, then
 // the signal dispositions, all before any session exists. Termination by SIGTERM becomes an
-// ordinary event of the GLib main loop, so it never runs inside a signal handler nor at the same
+// ordinary event of the main loop, so it never runs inside a signal handler nor at the same
 // time as key handling.
 #pragma once
 
 #include <functional>
+
+#include "platform/signals.h"
 
 namespace zelvan {
 namespace VupaStartup {
@@ -15,20 +17,16 @@ namespace VupaStartup {
 // instead of ending the process.
 void prepare();
 
-// While it lives, SIGTERM is delivered as an event of the GLib default main context, which
-// saves the learned data and runs finish (std::exit(0) when none is given). Create it on the main
-// loop's thread.
+// While it lives, SIGTERM saves the learned data and runs finish (std::exit(0) when none is
+// given), as an event of the main loop. Create it on the main loop's thread.
 class Termination {
  public:
   explicit Termination(std::function<void()> finish = {});
-  ~Termination();
-  Termination(const Termination &) = delete;
-  Termination &operator=(const Termination &) = delete;
 
  private:
-  static int onSignal(void *self);
+  void terminate();
   std::function<void()> finish_;
-  unsigned source_ = 0;
+  TerminationSignal signal_;
 };
 
 }  // namespace VupaStartup

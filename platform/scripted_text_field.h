@@ -30,6 +30,8 @@ class ScriptedTextField final : public VupaTextClient {
   void setCaretRect(Rect rect) { caretRect_ = rect; }
   void refuseText(bool refuse) { refuseText_ = refuse; }
   void refuseRanges(bool refuse) { refuseRanges_ = refuse; }
+  // Behaves like a password or PIN field.
+  void setSecure(bool secure) { secure_ = secure; }
 
   // What the application does itself with keys the input method lets through.
   void applicationInsert(std::string_view text);
@@ -47,6 +49,8 @@ class ScriptedTextField final : public VupaTextClient {
   // Calls refused because their ranges lay outside the text.
   const std::vector<std::string> &errors() const { return errors_; }
   void clearCalls() { calls_.clear(); }
+  // The hint shown beside this field now, "" when none.
+  const std::string &hint() const { return hint_; }
 
   void insertText(std::string_view text, VupaRange replacement) override;
   void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) override;
@@ -54,6 +58,10 @@ class ScriptedTextField final : public VupaTextClient {
   VupaRange markedRange() override;
   std::optional<std::string> substring(VupaRange range) override;
   Rect caretRect() override;
+  bool isSecure() override { return secure_; }
+  void presentHint(std::string_view text, Rect anchor) override {
+    hint_ = anchor.isZero() ? "" : std::string(text);
+  }
 
  private:
   bool valid(VupaRange range) const;
@@ -67,6 +75,8 @@ class ScriptedTextField final : public VupaTextClient {
   Rect caretRect_{100, 500, 1, 16};
   bool refuseText_ = false;
   bool refuseRanges_ = false;
+  bool secure_ = false;
+  std::string hint_;
   std::vector<Call> calls_;
   std::vector<std::string> errors_;
 };

@@ -1,5 +1,7 @@
-// The six operations a typing session needs from the focused text field. Ranges count UTF-16
-// code units, as the session's bookkeeping does; text crosses the interface as UTF-8.
+// The six operations a typing session needs from the focused text field, and what the field
+// tells about itself beyond its text: whether it takes secret input, and where the hint beside its
+// caret goes. Ranges count UTF-16 code units, as the session's bookkeeping does; text crosses the
+// interface as UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,13 @@ class VupaTextClient {
   virtual std::optional<std::string> substring(VupaRange range) = 0;
   // The caret in screen coordinates; the zero rectangle when unknown.
   virtual Rect caretRect() = 0;
+
+  // Whether the field takes secret input (a password or a PIN); a field that does not say is
+  // not secret.
+  virtual bool isSecure() { return false; }
+  // Shows text beside the anchor for this field, or hides it when the text is empty or the
+  // anchor is the zero rectangle. A field with no place for a hint shows nothing.
+  virtual void presentHint(std::string_view /*text*/, Rect /*anchor*/) {}
 };
 
 }  // namespace zelvan

@@ -9,7 +9,6 @@
 #include "host/controller.h"
 #include "platform/app_id.h"
 #include "platform/notification_center.h"
-#include "platform/probes.h"
 
 namespace zelvan {
 namespace {
@@ -18,7 +17,6 @@ struct EngineState {
   explicit EngineState(IBusEngine *engine) : client(engine), controller(openSettingsProgram) {}
   IBusTextClient client;
   VupaInputController controller;
-  bool secure = false;  // the field's purpose is a password or a PIN
   // The surrounding text ibus-daemon passed on last, "" at 0 before any: the daemon passes on
   // changes only, so the text of an empty field never arrives.
   std::string sentText;
@@ -38,9 +36,6 @@ struct ZelvanEngineClass {
 };
 
 G_DEFINE_TYPE(ZelvanEngine, zelvan_engine, IBUS_TYPE_ENGINE)
-
-// The engine whose field has the focus, for the process-wide probes.
-ZelvanEngine *focusedEngine = nullptr;
 
 ZelvanEngine *self(IBusEngine *engine) {
   return reinterpret_cast<ZelvanEngine *>(engine);
@@ -73,7 +68,6 @@ void activate(IBusEngine *engine) {
   EngineState &s = stateOf(engine);
   if (s.active) return;
   s.active = true;
-  focusedEngine = self(engine);
   requestSurroundingText(engine);
   assumeSentSurroundingText(engine);
   s.controller.activateServer(&s.client);
@@ -89,13 +83,10 @@ void deactivate(IBusEngine *engine) {
   }
   s.active = false;
   s.client.surrounding().forget();
-  if (focusedEngine == self(engine)) focusedEngine = nullptr;
 }
 
 gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint, guint state) {
   EngineState &s = stateOf(engine);
-  // A password or PIN gets its keys as typed: never composed, never shown as a preedit.
-  if (s.secure) return FALSE;
   auto event = keyEventFromIBus(keyval, state);
   if (!event) return FALSE;
   return s.controller.handleEvent(event, &s.client) ? TRUE : FALSE;
@@ -129,8 +120,8 @@ void setCursorLocation(IBusEngine *engine, gint x, gint y, gint w, gint h) {
 }
 
 void setContentType(IBusEngine *engine, guint purpose, guint) {
-  stateOf(engine).secure =
-      purpose == IBUS_INPUT_PURPOSE_PASSWORD || purpose == IBUS_INPUT_PURPOSE_PIN;
+  stateOf(engine).client.setSecure(purpose == IBUS_INPUT_PURPOSE_PASSWORD ||
+                                   purpose == IBUS_INPUT_PURPOSE_PIN);
 }
 
 void propertyActivate(IBusEngine *engine, const gchar *name, guint state) {
@@ -156,7 +147,7 @@ void zelvan_engine_init(ZelvanEngine *engine) {
   // Check marks follow every settings change, from the menu or from Control+Shift+Space.
   engine->state->settingsObserver =
       NotificationCenter::defaultCenter().observe(Notification::settingsChanged, [engine] {
-        if (focusedEngine == engine) registerProperties(IBUS_ENGINE(engine));
+        if (engine->state->active) registerProperties(IBUS_ENGINE(engine));
       });
 }
 
@@ -176,26 +167,10 @@ void zelvan_engine_class_init(ZelvanEngineClass *klass) {
   engine->property_activate = propertyActivate;
 }
 
-void showAuxiliaryText(std::string_view text, Rect anchor) {
-  if (!focusedEngine) return;
-  IBusEngine *engine = IBUS_ENGINE(focusedEngine);
-  if (text.empty() || anchor.isZero()) {
-    ibus_engine_hide_auxiliary_text(engine);
-    return;
-  }
-  ibus_engine_update_auxiliary_text(engine, ibus_text_new_from_string(std::string(text).c_str()),
-                                    TRUE);
-}
-
 }  // namespace
 
 GType zelvanEngineType() {
   return zelvan_engine_get_type();
-}
-
-void installEngineProbes() {
-  secureInputProbe().replace([] { return focusedEngine && focusedEngine->state->secure; });
-  hintPresenter().replace(showAuxiliaryText);
 }
 
 }  // namespace zelvan

@@ -12,8 +12,4 @@ inline constexpr const char *EngineName = "zelvan";
 
 GType zelvanEngineType();
 
-// Makes the process-wide secure-input probe and hint presenter follow the focused engine: its
-// input purpose (password, PIN) and its auxiliary text.
-void installEngineProbes();
-
 }  // namespace zelvan

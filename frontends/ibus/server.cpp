@@ -33,7 +33,6 @@ int runIBusServer() {
     logLine("cannot connect to ibus-daemon");
     return 1;
   }
-  installEngineProbes();
   if (!offerEngine(bus)) {
     logLine(std::string("IBusFactory(name: ") + ZELVAN_IBUS_BUS_NAME + ") failed");
     return 1;

@@ -44,4 +44,12 @@ void IBusTextClient::setMarkedText(std::string_view text, VupaRange selection, V
                                             IBUS_ENGINE_PREEDIT_COMMIT);
 }
 
+void IBusTextClient::presentHint(std::string_view text, Rect anchor) {
+  if (text.empty() || anchor.isZero()) {
+    ibus_engine_hide_auxiliary_text(engine_);
+    return;
+  }
+  ibus_engine_update_auxiliary_text(engine_, textOf(text), TRUE);
+}
+
 }  // namespace zelvan

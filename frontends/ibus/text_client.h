@@ -1,6 +1,7 @@
 // The session's view of one IBus input context: text and ranges from the surrounding text the
 // client sends, insertions as delete-surrounding-text plus commit, marked text as an underlined
-// preedit, and the caret from the cursor location the client reports.
+// preedit, the caret from the cursor location the client reports, secret input from the input
+// purpose, and the hint as the context's auxiliary text.
 #pragma once
 
 #include <ibus.h>
@@ -16,6 +17,7 @@ class IBusTextClient final : public VupaTextClient {
 
   SurroundingText &surrounding() { return surrounding_; }
   void setCaret(Rect caret) { caret_ = caret; }
+  void setSecure(bool secure) { secure_ = secure; }
 
   // On reset and focus out the client (or ibus-daemon) commits a visible preedit by itself, since
   // the preedit is shown in commit mode. While the session commits its word at those moments, the
@@ -40,11 +42,15 @@ class IBusTextClient final : public VupaTextClient {
     return surrounding_.substring(range);
   }
   Rect caretRect() override { return caret_; }
+  bool isSecure() override { return secure_; }
+  // Never silenced: the session hides its hint at focus out, while its commit there is silenced.
+  void presentHint(std::string_view text, Rect anchor) override;
 
  private:
   IBusEngine *engine_;  // owns this client
   SurroundingText surrounding_;
   Rect caret_;
+  bool secure_ = false;  // the field's purpose is a password or a PIN
   bool silent_ = false;
 };
 

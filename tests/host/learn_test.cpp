@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "platform/log.h"
-#include "platform/probes.h"
 #include "session_fixture.h"
 
 namespace zelvan {
@@ -67,12 +66,11 @@ TEST_F(LearnTest, AFolderThatCannotBeMadeIsReportedAndRetried) {
 
 // Keys count as learning only while learning is possible; deactivation saves.
 TEST_F(LearnTest, SessionsNoteKeysOnlyWhileLearningIsPossible) {
-  bool secure = true;
-  Replaceable<bool()>::Scoped probe(secureInputProbe(), [&secure] { return secure; });
+  field.setSecure(true);
   type(controller, field, "mootj ");
   controller.deactivateServer(&field);
   EXPECT_FALSE(fs::exists(VupaLearn::path())) << "a password field teaches nothing";
-  secure = false;
+  field.setSecure(false);
   controller.activateServer(&field);
   type(controller, field, "hai ");
   EXPECT_TRUE(fs::exists(VupaLearn::path()));

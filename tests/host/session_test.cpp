@@ -74,14 +74,31 @@ TEST_F(SessionTest, ControlShiftSpaceSwitchesEverySession) {
   EXPECT_TRUE(other.session().settings().viEnabled);
 }
 
-TEST_F(SessionTest, SecureInputTurnsLearningOffUntilItEnds) {
-  bool secure = true;
-  Replaceable<bool()>::Scoped probe(secureInputProbe(), [&secure] { return secure; });
-  type(controller, field, "a");
-  EXPECT_EQ(controller.session().engineOptions(), 211u - 16u);
-  secure = false;
-  type(controller, field, "b");
+// A password or PIN field gets every key as typed: nothing is composed or suggested there, and
+// neither Tab nor the Vietnamese toggle is taken. Once the field is no longer secret, typing
+// composes again with learning back on.
+TEST_F(SessionTest, ASecretFieldGetsEveryKeyAsTyped) {
+  field.setSecure(true);
+  for (const auto &event : parseKeys("as {tab}vieetj{delete}{ctrl+shift+space}{click}")) {
+    EXPECT_FALSE(send(controller, field, event));
+  }
+  EXPECT_EQ(field.text(), "as vieet");
+  EXPECT_TRUE(field.edits().empty());
+  EXPECT_EQ(field.hint(), "");
+  EXPECT_TRUE(VupaSettingsStore::current().viEnabled);
+  EXPECT_EQ(controller.session().engineOptions(), 211u - 16u) << "learning is off";
+  field.setSecure(false);
+  type(controller, field, " ddi");
+  EXPECT_EQ(field.markedText(), "đi");
   EXPECT_EQ(controller.session().engineOptions(), 211u);
+}
+
+TEST_F(SessionTest, AFieldTurningSecretGetsTheComposedWordBeforeItsKey) {
+  type(controller, field, "vieetj");
+  field.setSecure(true);
+  EXPECT_FALSE(type(controller, field, "a"));
+  EXPECT_EQ(field.text(), "việta");
+  EXPECT_EQ(field.markedText(), "");
 }
 
 TEST_F(SessionTest, DeactivationCommitsIntoTheLastClient) {
@@ -90,6 +107,17 @@ TEST_F(SessionTest, DeactivationCommitsIntoTheLastClient) {
   EXPECT_EQ(field.text(), "việt");
   EXPECT_EQ(field.markedText(), "");
   EXPECT_EQ(controller.session().lastClient(), nullptr);
+  EXPECT_EQ(focusedClient(), nullptr);
+}
+
+TEST_F(SessionTest, AReleasedSessionLeavesNoFocusedClient) {
+  {
+    ScriptedTextField otherField;
+    VupaInputController other;
+    other.activateServer(&otherField);
+    EXPECT_EQ(focusedClient(), &otherField);
+  }
+  EXPECT_EQ(focusedClient(), nullptr);
 }
 
 TEST_F(SessionTest, MissingEventOrClientGoesToTheApplication) {

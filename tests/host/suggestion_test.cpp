@@ -36,5 +36,20 @@ TEST_F(SuggestionTest, NotOfferedWhereTheFieldHidesItsText) {
   EXPECT_TRUE(hints.calls().empty());
 }
 
+// Without a stand-in presenter the suggestion shows beside the focused field and leaves with the
+// focus; the next field shows its own.
+TEST_F(SessionTest, TheSuggestionShowsBesideTheFocusedField) {
+  type(controller, field, "as ");
+  EXPECT_EQ(field.hint(), "Tab → á");
+  controller.deactivateServer(&field);
+  EXPECT_EQ(field.hint(), "");
+  ScriptedTextField otherField;
+  VupaInputController other;
+  other.activateServer(&otherField);
+  type(other, otherField, "as ");
+  EXPECT_EQ(otherField.hint(), "Tab → á");
+  EXPECT_EQ(field.hint(), "");
+}
+
 }  // namespace
 }  // namespace zelvan
