@@ -11,7 +11,7 @@
 #include "tests/mt/helper_process.h"
 #include "tests/mt/pair_fixture.h"
 
-namespace zelvan::mt::testing {
+namespace zelvan::mt::test {
 namespace {
 
 struct Helper {
@@ -19,13 +19,13 @@ struct Helper {
   std::unique_ptr<HelperProcess> process;
 
   Helper() {
-    make_pair(models.path(), "vi-en", {});
+    makePair(models.path(), "vi-en", {});
     process = std::make_unique<HelperProcess>(ZELVAN_MT_TEST_PROGRAM,
                                               std::vector<std::string>{"--models", models.path()});
   }
 
-  std::string expect_line() {
-    std::optional<std::string> line = process->read_line();
+  std::string expectLine() {
+    std::optional<std::string> line = process->readLine();
     if (!line) throw std::runtime_error("zelvanMT-testbackend ended");
     return *line;
   }
@@ -35,7 +35,7 @@ void BM_PingRoundTrip(benchmark::State &state) {
   Helper helper;
   for (auto _ : state) {
     helper.process->send("ping\n");
-    benchmark::DoNotOptimize(helper.expect_line());
+    benchmark::DoNotOptimize(helper.expectLine());
   }
 }
 BENCHMARK(BM_PingRoundTrip)->UseRealTime();
@@ -48,11 +48,11 @@ void BM_Request100Lines(benchmark::State &state) {
   }
   for (auto _ : state) {
     helper.process->send(request);
-    for (int i = 0; i < 101; ++i) benchmark::DoNotOptimize(helper.expect_line());
+    for (int i = 0; i < 101; ++i) benchmark::DoNotOptimize(helper.expectLine());
   }
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_Request100Lines)->UseRealTime();
 
 }  // namespace
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

@@ -17,7 +17,7 @@
 
 extern char **environ;
 
-namespace zelvan::mt::testing {
+namespace zelvan::mt::test {
 namespace {
 
 [[noreturn]] void fail(const std::string &what) {
@@ -54,7 +54,7 @@ HelperProcess::HelperProcess(const std::string &program, const std::vector<std::
   for (int fd : {in.read, out.write, err.write}) ::close(fd);
   in_ = in.write;
   out_ = out.read;
-  err_fd_ = err.read;
+  errFd_ = err.read;
   if (spawned != 0) {
     errno = spawned;
     fail("posix_spawn " + program);
@@ -68,7 +68,7 @@ HelperProcess::~HelperProcess() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  for (int *fd : {&in_, &out_, &err_fd_, &pidfd_}) close_fd(*fd);
+  for (int *fd : {&in_, &out_, &errFd_, &pidfd_}) closeFd(*fd);
 }
 
 void HelperProcess::send(std::string_view bytes) {
@@ -80,11 +80,11 @@ void HelperProcess::send(std::string_view bytes) {
   }
 }
 
-void HelperProcess::close_input() {
-  close_fd(in_);
+void HelperProcess::closeInput() {
+  closeFd(in_);
 }
 
-std::optional<std::string> HelperProcess::read_line(std::chrono::milliseconds limit) {
+std::optional<std::string> HelperProcess::readLine(std::chrono::milliseconds limit) {
   const Deadline deadline = std::chrono::steady_clock::now() + limit;
   std::size_t end;
   while ((end = pending_.find('\n')) == std::string::npos && out_ >= 0) pump(deadline);
@@ -97,15 +97,15 @@ std::optional<std::string> HelperProcess::read_line(std::chrono::milliseconds li
   return line;
 }
 
-std::string HelperProcess::read_rest(std::chrono::milliseconds limit) {
+std::string HelperProcess::readRest(std::chrono::milliseconds limit) {
   const Deadline deadline = std::chrono::steady_clock::now() + limit;
   while (out_ >= 0) pump(deadline);
   return std::exchange(pending_, {});
 }
 
-int HelperProcess::wait_exit(std::chrono::milliseconds limit) {
+int HelperProcess::waitExit(std::chrono::milliseconds limit) {
   const Deadline deadline = std::chrono::steady_clock::now() + limit;
-  while (!exited_ || out_ >= 0 || err_fd_ >= 0) pump(deadline);
+  while (!exited_ || out_ >= 0 || errFd_ >= 0) pump(deadline);
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
 }
 
@@ -114,11 +114,11 @@ void HelperProcess::pump(Deadline deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
   if (left.count() <= 0) throw std::runtime_error("the child did not answer in time");
-  pollfd fds[3] = {{out_, POLLIN, 0}, {err_fd_, POLLIN, 0}, {exited_ ? -1 : pidfd_, POLLIN, 0}};
+  pollfd fds[3] = {{out_, POLLIN, 0}, {errFd_, POLLIN, 0}, {exited_ ? -1 : pidfd_, POLLIN, 0}};
   const int ready = poll(fds, 3, static_cast<int>(left.count()));
   if (ready < 0 && errno != EINTR) fail("poll");
   if (fds[0].revents) drain(out_, pending_);
-  if (fds[1].revents) drain(err_fd_, err_);
+  if (fds[1].revents) drain(errFd_, err_);
   if (fds[2].revents && waitpid(pid_, &status_, 0) == pid_) exited_ = true;
 }
 
@@ -128,13 +128,13 @@ void HelperProcess::drain(int &fd, std::string &into) {
   if (n > 0) {
     into.append(buffer, static_cast<std::size_t>(n));
   } else if (n == 0 || errno != EINTR) {
-    close_fd(fd);
+    closeFd(fd);
   }
 }
 
-void HelperProcess::close_fd(int &fd) {
+void HelperProcess::closeFd(int &fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
 
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

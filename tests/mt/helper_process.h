@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zelvan::mt::testing {
+namespace zelvan::mt::test {
 
 using namespace std::chrono_literals;
 
@@ -27,30 +27,30 @@ class HelperProcess {
   // Writes all bytes to the child's standard input.
   void send(std::string_view bytes);
   // Closes the child's standard input, so that it sees end of input.
-  void close_input();
+  void closeInput();
 
   // The next line of standard output without its line feed; nothing at end of output.
-  std::optional<std::string> read_line(std::chrono::milliseconds limit = kDefaultLimit);
+  std::optional<std::string> readLine(std::chrono::milliseconds limit = kDefaultLimit);
   // Everything written to standard output and not yet read, once the child has closed it.
-  std::string read_rest(std::chrono::milliseconds limit = kDefaultLimit);
+  std::string readRest(std::chrono::milliseconds limit = kDefaultLimit);
   // Waits for the child to end, collecting its output, and returns its exit status
   // (128 + signal number when a signal ended it).
-  int wait_exit(std::chrono::milliseconds limit = kDefaultLimit);
+  int waitExit(std::chrono::milliseconds limit = kDefaultLimit);
   // What the child wrote to standard error so far.
-  const std::string &error_output() const { return err_; }
+  const std::string &errorOutput() const { return err_; }
 
  private:
   using Deadline = std::chrono::steady_clock::time_point;
   void pump(Deadline deadline);
   void drain(int &fd, std::string &into);
-  void close_fd(int &fd);
+  void closeFd(int &fd);
 
   pid_t pid_ = -1;
   int pidfd_ = -1;
-  int in_ = -1, out_ = -1, err_fd_ = -1;
+  int in_ = -1, out_ = -1, errFd_ = -1;
   bool exited_ = false;
   int status_ = 0;
   std::string pending_, err_;
 };
 
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace zelvan::mt::testing {
+namespace zelvan::mt::test {
 
 // A fresh folder under the temporary directory, removed with everything in it on destruction.
 class TempDir {
@@ -31,11 +31,11 @@ struct PairLayout {
   SpmFile target = SpmFile::kAbsent;
 };
 
-// Creates models_dir/pair laid out as asked. Throws when spm_train cannot train the model.
-void make_pair(const std::string &models_dir, const std::string &pair, const PairLayout &layout);
+// Creates modelsDir/pair laid out as asked. Throws when spm_train cannot train the model.
+void makePair(const std::string &modelsDir, const std::string &pair, const PairLayout &layout);
 
 // Path of a SentencePiece model trained once per process on a few lines of Vietnamese and
 // English text.
-const std::string &trained_spm_model();
+const std::string &trainedSpmModel();
 
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

@@ -2,7 +2,7 @@
 // had here, so loading is followed through to the model files: missing, or present but garbage.
 #include <gmock/gmock.h>
 
-#include "voice_helper.h"
+#include "tests/speech/voice_helper.h"
 
 namespace zelvan::speech::test {
 namespace {

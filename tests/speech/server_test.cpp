@@ -42,14 +42,10 @@ struct Served {
 
 Served serve(const std::string &input, StubRecognizer &recognizer) {
   MemorySource source(input);
-  CommandReader reader(source);
-  std::FILE *out = std::tmpfile();
+  LineReader reader(source);
+  StringSink out;
   const int status = runServer(reader, recognizer, out, nullptr);
-  std::string replies(std::size_t(std::ftell(out)), '\0');
-  std::rewind(out);
-  replies.resize(std::fread(replies.data(), 1, replies.size(), out));
-  std::fclose(out);
-  return {status, replies};
+  return {status, out.bytes()};
 }
 
 const std::string kReady = "{\"ok\":true,\"load_s\":1.50}\n";

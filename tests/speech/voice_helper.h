@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "temp_dir.h"
+#include "tests/speech/child_process.h"
+#include "tests/speech/temp_dir.h"
 
 namespace zelvan::speech::test {
 

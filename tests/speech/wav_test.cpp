@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
-#include "wav_fixture.h"
+#include "tests/speech/temp_dir.h"
+#include "tests/speech/wav_fixture.h"
 
 namespace zelvan::speech {
 namespace {
