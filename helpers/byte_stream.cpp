@@ -27,7 +27,7 @@ bool shouldRetry(int fd, short events) {
 std::size_t FdSource::read(void *buffer, std::size_t size) {
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, size);
-    if (n >= 0) return std::size_t(n);
+    if (n >= 0) return static_cast<std::size_t>(n);
     if (!shouldRetry(fd_, POLLIN)) return 0;
   }
 }
@@ -36,7 +36,7 @@ void FdSink::write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n > 0) {
-      bytes.remove_prefix(std::size_t(n));
+      bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n == 0 || !shouldRetry(fd_, POLLOUT)) {
       return;
     }

@@ -33,7 +33,7 @@ long parseCLong(std::string_view text) {
 }
 
 int parseCInt(std::string_view text) {
-  return int(std::clamp<long>(parseCLong(text), INT_MIN, INT_MAX));
+  return static_cast<int>(std::clamp<long>(parseCLong(text), INT_MIN, INT_MAX));
 }
 
 }  // namespace zelvan

@@ -24,7 +24,7 @@ std::optional<std::string> LineReader::nextLine(std::size_t limit) {
     any = true;
     const unsigned char *from = buffer_.data() + begin_;
     const auto *feed = static_cast<const unsigned char *>(std::memchr(from, '\n', end_ - begin_));
-    const std::size_t take = feed ? std::size_t(feed - from) : end_ - begin_;
+    const std::size_t take = feed ? static_cast<std::size_t>(feed - from) : end_ - begin_;
     const std::size_t room = limit - std::min(limit, line.size());
     line.append(reinterpret_cast<const char *>(from), std::min(take, room));
     begin_ += take;

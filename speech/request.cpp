@@ -12,7 +12,7 @@ std::string answerSamples(std::span<const float> samples, Recognizer &recognizer
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const double rms = rootMeanSquare(samples);
-  const double audioSeconds = double(samples.size()) / kSampleRate;
+  const double audioSeconds = static_cast<double>(samples.size()) / kSampleRate;
   if (options.silenceGate && isSilence(samples.size(), rms)) return silenceReply(rms, audioSeconds);
   if (!recognizer.loaded()) return errorReply(recognizer.loadError());
 

@@ -33,7 +33,7 @@ std::optional<long> sampleCount(std::string_view rest) {
 std::optional<std::vector<float>> readSamples(LineReader &in, long count) {
   std::vector<float> samples;
   try {
-    samples.resize(std::size_t(count));
+    samples.resize(static_cast<std::size_t>(count));
   } catch (const std::bad_alloc &) {
     return std::nullopt;
   }

@@ -56,7 +56,7 @@ TEST(FdSink, WritesEverythingThroughAFullNonBlockingPipe) {
   Pipe pipe;
   setNonBlocking(pipe.write());
   std::string reply(1 << 20, '\0');  // many times a pipe's buffer
-  for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = char('a' + i % 26);
+  for (std::size_t i = 0; i < reply.size(); ++i) reply[i] = static_cast<char>('a' + i % 26);
   std::string received;
   std::thread reader([&] { received = readAll(pipe.read()); });
   FdSink(pipe.write()).write(reply);

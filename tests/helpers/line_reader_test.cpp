@@ -61,7 +61,7 @@ std::optional<std::string> run(LineReader &reader, const Step &step) {
 class Reading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(Reading, GivesTheSameWhateverThePieces) {
-  for (const std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(1) << 20}) {
+  for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
     PiecewiseSource source(GetParam().input, piece);
     LineReader reader(source);
     for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {

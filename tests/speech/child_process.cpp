@@ -23,7 +23,7 @@ bool waitFor(int fd, short events, Clock::time_point until) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     if (left.count() < 0) return false;
     pollfd p{fd, events, 0};
-    int n = poll(&p, 1, int(left.count()));
+    int n = poll(&p, 1, static_cast<int>(left.count()));
     if (n > 0) return true;
     if (n == 0) return false;
     if (errno != EINTR) return false;
@@ -69,7 +69,7 @@ ChildProcess::ChildProcess(const std::vector<std::string> &argv,
   output_.fd = out[0];
   error_.fd = err[0];
   fcntl(input_, F_SETFL, O_NONBLOCK);
-  if (pid_ > 0) pidfd_ = int(syscall(SYS_pidfd_open, pid_, 0));
+  if (pid_ > 0) pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }
 
 ChildProcess::~ChildProcess() {
@@ -88,7 +88,7 @@ bool ChildProcess::write(std::string_view bytes, std::chrono::milliseconds deadl
   while (!bytes.empty()) {
     ssize_t n = ::write(input_, bytes.data(), bytes.size());
     if (n > 0) {
-      bytes.remove_prefix(std::size_t(n));
+      bytes.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EAGAIN) {
       if (!waitFor(input_, POLLOUT, until)) return false;
     } else if (n < 0 && errno != EINTR) {
@@ -116,7 +116,7 @@ std::optional<std::string> ChildProcess::readLineFrom(Stream &stream,
     char buf[65536];
     ssize_t n = read(stream.fd, buf, sizeof buf);
     if (n <= 0) return std::nullopt;
-    stream.pending.append(buf, std::size_t(n));
+    stream.pending.append(buf, static_cast<std::size_t>(n));
   }
 }
 

@@ -22,8 +22,8 @@ class StubRecognizer final : public Recognizer {
   Recognition decode(std::span<const float> samples) override {
     decoded.push_back(samples.size());
     double sum = 0;
-    for (float x : samples) sum += double(x) * x;
-    lastRms = samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+    for (float x : samples) sum += static_cast<double>(x) * x;
+    lastRms = samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
     return {"xin chào", -0.25};
   }
 };

@@ -82,7 +82,7 @@ TEST(SpeechWav, ChannelsAreAveraged) {
 
 TEST(SpeechWav, ResamplingInterpolatesOverTheWholeSpan) {
   std::vector<float> ramp(441);
-  for (std::size_t k = 0; k < ramp.size(); ++k) ramp[k] = float(k);
+  for (std::size_t k = 0; k < ramp.size(); ++k) ramp[k] = static_cast<float>(k);
   const std::vector<float> out = resampleTo16k(ramp, 44100);
   ASSERT_EQ(out.size(), 160u);  // floor(441 * 16000 / 44100)
   for (std::size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], i * 440.0 / 159.0, 1e-3) << i;
