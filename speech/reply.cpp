@@ -30,7 +30,7 @@ void appendJsonString(std::string &out, std::string_view text) {
       out += '\\';
       out += c;
     } else if (byte >= 0x01 && byte <= 0x1f) {
-      appendFormat(out, "\\u%04x", static_cast<unsigned>(byte));
+      appendFormat(out, "\\u%04x", unsigned(byte));
     } else {
       out += c;
     }
