@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/mt/helper_process.h"
 #include "tests/mt/pair_fixture.h"
 
 namespace zelvan::mt::test {
@@ -16,12 +15,12 @@ namespace {
 
 struct Helper {
   TempDir models;
-  std::unique_ptr<HelperProcess> process;
+  std::unique_ptr<ChildProcess> process;
 
   Helper() {
     makePair(models.path(), "vi-en", {});
-    process = std::make_unique<HelperProcess>(ZELVAN_MT_TEST_PROGRAM,
-                                              std::vector<std::string>{"--models", models.path()});
+    process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{ZELVAN_MT_TEST_PROGRAM, "--models", models.path()});
   }
 
   std::string expectLine() {
@@ -34,7 +33,7 @@ struct Helper {
 void BM_PingRoundTrip(benchmark::State &state) {
   Helper helper;
   for (auto _ : state) {
-    helper.process->send("ping\n");
+    helper.process->write("ping\n");
     benchmark::DoNotOptimize(helper.expectLine());
   }
 }
@@ -47,7 +46,7 @@ void BM_Request100Lines(benchmark::State &state) {
     request += "hôm nay trời đẹp quá, chúng ta đi ăn phở nhé " + std::to_string(i) + "\n";
   }
   for (auto _ : state) {
-    helper.process->send(request);
+    helper.process->write(request);
     for (int i = 0; i < 101; ++i) benchmark::DoNotOptimize(helper.expectLine());
   }
   state.SetItemsProcessed(state.iterations() * 100);

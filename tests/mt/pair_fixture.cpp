@@ -1,15 +1,14 @@
 #include "tests/mt/pair_fixture.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
-#include "tests/mt/helper_process.h"
 #include "tests/mt/test_backend.h"
 
 namespace zelvan::mt::test {
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 namespace {
 
 constexpr const char *kCorpus =
@@ -44,30 +43,18 @@ void placeSpmFile(const fs::path &path, SpmFile what) {
 
 std::string trainModel(const std::string &dir) {
   writeFile(dir + "/corpus.txt", kCorpus);
-  HelperProcess trainer(
-      ZELVAN_SPM_TRAIN,
-      {"--input=" + dir + "/corpus.txt", "--model_prefix=" + dir + "/tiny", "--vocab_size=60",
-       "--hard_vocab_limit=false", "--model_type=unigram", "--character_coverage=1.0"});
+  ChildProcess trainer({ZELVAN_SPM_TRAIN, "--input=" + dir + "/corpus.txt",
+                        "--model_prefix=" + dir + "/tiny", "--vocab_size=60",
+                        "--hard_vocab_limit=false", "--model_type=unigram",
+                        "--character_coverage=1.0"});
   trainer.closeInput();
-  if (trainer.waitExit(60s) != 0) {
+  if (trainer.exitStatus(60s) != 0) {
     throw std::runtime_error("spm_train failed: " + trainer.errorOutput());
   }
   return dir + "/tiny.model";
 }
 
 }  // namespace
-
-TempDir::TempDir() {
-  const char *tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvan-mt-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
 
 const std::string &trainedSpmModel() {
   static const TempDir dir;

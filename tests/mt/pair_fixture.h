@@ -5,20 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "tests/helpers/child_process.h"
+#include "tests/helpers/temp_dir.h"
+
 namespace zelvan::mt::test {
 
-// A fresh folder under the temporary directory, removed with everything in it on destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-  const std::string &path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using zelvan::test::ChildProcess;
+using zelvan::test::TempDir;
 
 // What one tokenizer file name in a pair folder holds.
 enum class SpmFile { kAbsent, kModel, kNotAModel, kDirectory };

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/mt/helper_process.h"
 #include "tests/mt/pair_fixture.h"
 
 namespace zelvan::mt::test {
@@ -19,18 +18,18 @@ class Pairs : public ::testing::Test {
  protected:
   TempDir models_;
 
-  HelperProcess start(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"--models", models_.path()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return HelperProcess(ZELVAN_MT_TEST_PROGRAM, args);
+  ChildProcess start(std::vector<std::string> extra = {}) {
+    std::vector<std::string> argv{ZELVAN_MT_TEST_PROGRAM, "--models", models_.path()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return ChildProcess(argv);
   }
 
   // Sends one request and returns its header and, on success, its n body lines.
-  static json request(HelperProcess &helper, const std::string &pair,
+  static json request(ChildProcess &helper, const std::string &pair,
                       const std::vector<std::string> &lines, std::vector<std::string> *body) {
     std::string text = "tr " + pair + " " + std::to_string(lines.size()) + "\n";
     for (const std::string &line : lines) text += line + "\n";
-    helper.send(text);
+    EXPECT_TRUE(helper.write(text));
     const json header = json::parse(helper.readLine().value());
     if (header.at("ok") == true && body != nullptr) {
       for (std::size_t i = 0; i < lines.size(); ++i) body->push_back(helper.readLine().value());
@@ -38,8 +37,8 @@ class Pairs : public ::testing::Test {
     return header;
   }
 
-  static std::string ping(HelperProcess &helper) {
-    helper.send("ping\n");
+  static std::string ping(ChildProcess &helper) {
+    EXPECT_TRUE(helper.write("ping\n"));
     return helper.readLine().value();
   }
 };
@@ -56,7 +55,7 @@ class TokenizerSelection : public Pairs, public ::testing::WithParamInterface<Se
 TEST_P(TokenizerSelection, LoadsTheRightModelFiles) {
   const SelectionCase &c = GetParam();
   makePair(models_.path(), "en-vi", c.layout);
-  HelperProcess helper = start();
+  ChildProcess helper = start();
   std::vector<std::string> body;
   const json header = request(helper, "en-vi", {"xin chào các bạn"}, &body);
   if (c.errorPrefix == nullptr) {
@@ -99,7 +98,7 @@ TEST_F(Pairs, ReplyHasOneBodyLinePerSourceLine) {
            {.rules = "xin chào\thello\n"
                      "hai dòng\tone\\ntwo\\r\\nthree\n"
                      "trống\t!none\n"});
-  HelperProcess helper = start();
+  ChildProcess helper = start();
   std::vector<std::string> body;
   const json header =
       request(helper, "en-vi", {"xin chào", "hai dòng", "trống", "", "tôi đang học"}, &body);
@@ -110,10 +109,10 @@ TEST_F(Pairs, ReplyHasOneBodyLinePerSourceLine) {
 
 TEST_F(Pairs, LoadTimeIsReportedOnlyForTheLoad) {
   makePair(models_.path(), "en-vi", {});
-  HelperProcess helper = start();
+  ChildProcess helper = start();
   const std::regex loaded(R"(\{"ok":true,"n":1,"ms":\d+,"load_ms":\d+\})");
   const std::string reused = R"(\{"ok":true,"n":1,"ms":\d+,"load_ms":0\})";
-  helper.send("tr en-vi 1\nhello\ntr en-vi 1\nhello\nunload\n");
+  ASSERT_TRUE(helper.write("tr en-vi 1\nhello\ntr en-vi 1\nhello\nunload\n"));
   EXPECT_TRUE(std::regex_match(helper.readLine().value(), loaded));
   EXPECT_EQ(helper.readLine(), "hello");
   EXPECT_TRUE(std::regex_match(helper.readLine().value(), std::regex(reused)));
@@ -124,7 +123,7 @@ TEST_F(Pairs, LoadTimeIsReportedOnlyForTheLoad) {
 
 TEST_F(Pairs, FailedTranslationKeepsThePairLoaded) {
   makePair(models_.path(), "vi-en", {.rules = "hỏng\t!fail\n"});
-  HelperProcess helper = start();
+  ChildProcess helper = start();
   EXPECT_EQ(request(helper, "vi-en", {"tốt", "hỏng"}, nullptr).dump(),
             R"({"error":"test backend: translation failed","ok":false})");
   EXPECT_EQ(ping(helper), R"({"ok":true,"loaded":["vi-en"]})");
@@ -135,7 +134,7 @@ TEST_F(Pairs, FailedTranslationKeepsThePairLoaded) {
 
 TEST_F(Pairs, LeastRecentlyUsedPairIsEvicted) {
   for (const char *pair : {"vi-en", "en-vi", "fr-vi"}) makePair(models_.path(), pair, {});
-  HelperProcess helper = start({"--max-loaded", "2"});
+  ChildProcess helper = start({"--max-loaded", "2"});
   for (const char *pair : {"vi-en", "en-vi", "vi-en", "fr-vi"}) {
     ASSERT_EQ(request(helper, pair, {"a"}, nullptr).at("ok"), true);
     helper.readLine();
@@ -147,13 +146,13 @@ TEST_F(Pairs, ThreadAndPoolLimitsBelowTwoBecomeOne) {
   for (const char *pair : {"en-vi", "vi-en"}) {
     makePair(models_.path(), pair, {.rules = "threads\t!threads\n"});
   }
-  HelperProcess helper = start({"--threads", "0", "--max-loaded", "-5"});
+  ChildProcess helper = start({"--threads", "0", "--max-loaded", "-5"});
   std::vector<std::string> body;
   request(helper, "en-vi", {"threads"}, &body);
   request(helper, "vi-en", {"threads"}, &body);
   EXPECT_EQ(body, (std::vector<std::string>{"1", "1"}));
   EXPECT_EQ(ping(helper), R"({"ok":true,"loaded":["vi-en"]})");
-  HelperProcess four = start({"--threads", "4"});
+  ChildProcess four = start({"--threads", "4"});
   body.clear();
   request(four, "en-vi", {"threads"}, &body);
   EXPECT_EQ(body, std::vector<std::string>{"4"});
@@ -162,8 +161,8 @@ TEST_F(Pairs, ThreadAndPoolLimitsBelowTwoBecomeOne) {
 TEST_F(Pairs, ErrorTextsAreEscaped) {
   // The models folder name travels inside the load error, control characters and all.
   const std::string odd = models_.path() + "/q\"b\\t\tn\nở";
-  HelperProcess helper(ZELVAN_MT_TEST_PROGRAM, {"--models", odd});
-  helper.send("tr en-vi 1\nx\n");
+  ChildProcess helper({ZELVAN_MT_TEST_PROGRAM, "--models", odd});
+  ASSERT_TRUE(helper.write("tr en-vi 1\nx\n"));
   EXPECT_EQ(helper.readLine(),
             R"({"ok":false,"error":"Unable to open file 'test.model' in model ')" + models_.path() +
                 R"(/q\"b\\t\u0009n\nở/en-vi'"})");

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/mt/helper_process.h"
 #include "tests/mt/pair_fixture.h"
 
 namespace zelvan::mt::test {
@@ -22,12 +21,12 @@ constexpr const char *kNoRuntime =
 class Protocol : public ::testing::Test {
  protected:
   TempDir models_;
-  HelperProcess helper_{ZELVAN_MT_PROGRAM, {"--models", models_.path()}};
+  ChildProcess helper_{{ZELVAN_MT_PROGRAM, "--models", models_.path()}};
 
   // Sends `input`, then "ping", and expects `replies` followed by the ping reply: a request that
   // read too many or too few lines would put the stream out of step and fail here.
   void expectInStep(const std::string &input, const std::vector<std::string> &replies) {
-    helper_.send(input + "ping\n");
+    ASSERT_TRUE(helper_.write(input + "ping\n"));
     for (const std::string &reply : replies) EXPECT_EQ(helper_.readLine(), reply) << input;
     EXPECT_EQ(helper_.readLine(), kPingEmpty) << input;
   }
@@ -72,23 +71,23 @@ TEST_F(Protocol, WellFormedPairsFailToLoadAndTheHelperKeepsServing) {
 }
 
 TEST_F(Protocol, EndOfInputInsideARequest) {
-  helper_.send("tr en-vi 2\nhello\n");
+  ASSERT_TRUE(helper_.write("tr en-vi 2\nhello\n"));
   helper_.closeInput();
   EXPECT_EQ(helper_.readRest(), std::string(kEofInside) + "\n");
-  EXPECT_EQ(helper_.waitExit(), 0);
+  EXPECT_EQ(helper_.exitStatus(), 0);
 }
 
 TEST_F(Protocol, QuitEndsAtOnceWithoutReply) {
-  helper_.send("quit\nping\n");
+  ASSERT_TRUE(helper_.write("quit\nping\n"));
   EXPECT_EQ(helper_.readRest(), "");
-  EXPECT_EQ(helper_.waitExit(), 0);
+  EXPECT_EQ(helper_.exitStatus(), 0);
 }
 
 TEST_F(Protocol, LastLineWithoutLineFeedCountsThenEndOfInputEnds) {
-  helper_.send("ping");
+  ASSERT_TRUE(helper_.write("ping"));
   helper_.closeInput();
   EXPECT_EQ(helper_.readRest(), std::string(kPingEmpty) + "\n");
-  EXPECT_EQ(helper_.waitExit(), 0);
+  EXPECT_EQ(helper_.exitStatus(), 0);
   EXPECT_EQ(helper_.errorOutput(), "");
 }
 
@@ -102,9 +101,11 @@ struct UsageCase {
 class Usage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(Usage, ExitsWithStatusTwo) {
-  HelperProcess helper(ZELVAN_MT_PROGRAM, GetParam().args);
+  std::vector<std::string> argv{ZELVAN_MT_PROGRAM};
+  argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+  ChildProcess helper(argv);
   helper.closeInput();
-  EXPECT_EQ(helper.waitExit(), 2);
+  EXPECT_EQ(helper.exitStatus(), 2);
   EXPECT_EQ(helper.readRest(), "");
   EXPECT_EQ(helper.errorOutput(), GetParam().message);
 }

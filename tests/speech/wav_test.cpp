@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/speech/temp_dir.h"
+#include "tests/helpers/temp_dir.h"
 #include "tests/speech/wav_fixture.h"
 
 namespace zelvan::speech {
@@ -92,13 +92,13 @@ TEST(SpeechWav, ResamplingInterpolatesOverTheWholeSpan) {
 }
 
 TEST(SpeechWav, ReadsFilesAndRefusesMissingOnes) {
-  test::TempDir temp;
+  zelvan::test::TempDir temp;
   const auto samples =
       readWav16k(temp.write("a.wav", wavFile(2, 32000, std::vector<int16_t>(8, 16384))));
   ASSERT_TRUE(samples);
   EXPECT_EQ(*samples, std::vector<float>(2, 0.5f));
   EXPECT_FALSE(readWav16k(temp / "missing.wav"));
-  EXPECT_FALSE(readWav16k(temp.path().string()));
+  EXPECT_FALSE(readWav16k(temp.path()));
 }
 
 }  // namespace
