@@ -1,13 +1,12 @@
 // The command loop of zelvanMT: reads one command per line and writes one reply per command.
 #pragma once
 
-#include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "helpers/byte_stream.h"
+#include "helpers/line_reader.h"
 #include "mt/pair_pool.h"
 
 namespace zelvan::mt {
@@ -23,13 +22,13 @@ struct TranslateCommand {
 
 // Parses a line that begins with "tr ". Returns nothing ("bad count") when no space follows the
 // pair or COUNT (C atol rules) is outside 1..1000.
-std::optional<TranslateCommand> parse_translate_command(std::string_view line);
+std::optional<TranslateCommand> parseTranslateCommand(std::string_view line);
 
 // 2 or 3 letters a..z, "-", 2 or 3 letters a..z.
-bool is_pair_name(std::string_view name);
+bool isPairName(std::string_view name);
 
 // Serves commands from `in` until "quit", end of input or end of input inside a request, and
-// returns the exit status (always 0). Every reply is written whole and flushed.
-int serve(std::istream &in, std::ostream &out, PairPool &pool);
+// returns the exit status (always 0). Every reply is handed to `out` whole, in one write.
+int serve(LineReader &in, ByteSink &out, PairPool &pool);
 
 }  // namespace zelvan::mt

@@ -7,7 +7,7 @@
 namespace zelvan::mt {
 namespace {
 
-ctranslate2::ReplicaPoolConfig pool_config(unsigned threads) {
+ctranslate2::ReplicaPoolConfig poolConfig(unsigned threads) {
   ctranslate2::ReplicaPoolConfig config;
   config.num_threads_per_replica = threads;
   config.max_queued_batches = 0;  // the library's own choice
@@ -16,7 +16,7 @@ ctranslate2::ReplicaPoolConfig pool_config(unsigned threads) {
 }
 
 // Every option is written out; beam 4 and 512 decoding steps differ from the library defaults.
-ctranslate2::TranslationOptions translation_options() {
+ctranslate2::TranslationOptions translationOptions() {
   ctranslate2::TranslationOptions o;
   o.beam_size = 4;
   o.patience = 1.0f;
@@ -50,11 +50,11 @@ class CTranslate2Model final : public InferenceModel {
  public:
   CTranslate2Model(const std::string &dir, unsigned threads)
       : translator_(dir, ctranslate2::Device::CPU, ctranslate2::ComputeType::INT8,
-                    std::vector<int>{0}, false, pool_config(threads)) {}
+                    std::vector<int>{0}, false, poolConfig(threads)) {}
 
   std::vector<Tokens> translate(const std::vector<Tokens> &batch) override {
     std::vector<ctranslate2::TranslationResult> results = translator_.translate_batch(
-        batch, translation_options(), 0, ctranslate2::BatchType::Examples);
+        batch, translationOptions(), 0, ctranslate2::BatchType::Examples);
     std::vector<Tokens> best;
     best.reserve(results.size());
     for (ctranslate2::TranslationResult &result : results) {
@@ -76,7 +76,7 @@ class CTranslate2Backend final : public InferenceBackend {
 
 }  // namespace
 
-std::unique_ptr<InferenceBackend> make_runtime_backend() {
+std::unique_ptr<InferenceBackend> makeRuntimeBackend() {
   return std::make_unique<CTranslate2Backend>();
 }
 

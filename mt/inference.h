@@ -29,9 +29,9 @@ class InferenceBackend {
 
 // The run time this program was built with: CTranslate2 when it was found at build time,
 // otherwise a backend whose every load fails with a message saying so.
-std::unique_ptr<InferenceBackend> make_runtime_backend();
+std::unique_ptr<InferenceBackend> makeRuntimeBackend();
 
 // The backend used when no run time is built in.
-std::unique_ptr<InferenceBackend> make_unavailable_backend();
+std::unique_ptr<InferenceBackend> makeUnavailableBackend();
 
 }  // namespace zelvan::mt

@@ -35,7 +35,7 @@ std::size_t utf8_sequence_length(std::string_view s, std::size_t at) {
   return length;
 }
 
-void append_ascii_escaped(std::string &out, unsigned char c) {
+void appendAsciiEscaped(std::string &out, unsigned char c) {
   static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
                                                 '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
   if (c == '\n') {
@@ -52,7 +52,7 @@ void append_ascii_escaped(std::string &out, unsigned char c) {
   }
 }
 
-std::string one_line(std::string text) {
+std::string oneLine(std::string text) {
   for (char &c : text) {
     if (c == '\n' || c == '\r') c = ' ';
   }
@@ -61,13 +61,13 @@ std::string one_line(std::string text) {
 
 }  // namespace
 
-void append_json_string(std::string &out, std::string_view text) {
+void appendJsonString(std::string &out, std::string_view text) {
   out += '"';
   std::size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
-      append_ascii_escaped(out, c);
+      appendAsciiEscaped(out, c);
       ++i;
     } else if (const std::size_t n = utf8_sequence_length(text, i); n > 0) {
       out.append(text.substr(i, n));
@@ -80,33 +80,33 @@ void append_json_string(std::string &out, std::string_view text) {
   out += '"';
 }
 
-std::string error_reply(std::string_view message) {
+std::string errorReply(std::string_view message) {
   std::string out = R"({"ok":false,"error":)";
-  append_json_string(out, message);
+  appendJsonString(out, message);
   out += "}\n";
   return out;
 }
 
-std::string ping_reply(const std::vector<std::string> &names) {
+std::string pingReply(const std::vector<std::string> &names) {
   std::string out = R"({"ok":true,"loaded":[)";
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) out += ',';
-    append_json_string(out, names[i]);
+    appendJsonString(out, names[i]);
   }
   out += "]}\n";
   return out;
 }
 
-std::string unload_reply() {
+std::string unloadReply() {
   return "{\"ok\":true}\n";
 }
 
-std::string translation_reply(const std::vector<std::string> &texts, std::uint64_t ms,
-                              std::uint64_t load_ms) {
+std::string translationReply(const std::vector<std::string> &texts, std::uint64_t ms,
+                             std::uint64_t loadMs) {
   std::string out = R"({"ok":true,"n":)" + std::to_string(texts.size()) + R"(,"ms":)" +
-                    std::to_string(ms) + R"(,"load_ms":)" + std::to_string(load_ms) + "}\n";
+                    std::to_string(ms) + R"(,"load_ms":)" + std::to_string(loadMs) + "}\n";
   for (const std::string &text : texts) {
-    out += one_line(text);
+    out += oneLine(text);
     out += '\n';
   }
   return out;

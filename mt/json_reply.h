@@ -11,20 +11,20 @@ namespace zelvan::mt {
 // Appends `text` to `out` as a quoted JSON string. Control bytes are escaped, a quotation mark
 // and a backslash get a backslash, valid UTF-8 passes through unchanged and every byte that is
 // not part of a valid UTF-8 sequence becomes U+FFFD, so the line is always valid JSON.
-void append_json_string(std::string &out, std::string_view text);
+void appendJsonString(std::string &out, std::string_view text);
 
 // {"ok":false,"error":MESSAGE} and a line feed.
-std::string error_reply(std::string_view message);
+std::string errorReply(std::string_view message);
 
 // {"ok":true,"loaded":[NAMES]} and a line feed; `names` are written in the order given.
-std::string ping_reply(const std::vector<std::string> &names);
+std::string pingReply(const std::vector<std::string> &names);
 
 // {"ok":true} and a line feed.
-std::string unload_reply();
+std::string unloadReply();
 
 // The header {"ok":true,"n":N,"ms":MS,"load_ms":LOAD} followed by one line per text. Carriage
 // returns and line feeds inside a text become spaces so that every text stays one line.
-std::string translation_reply(const std::vector<std::string> &texts, std::uint64_t ms,
-                              std::uint64_t load_ms);
+std::string translationReply(const std::vector<std::string> &texts, std::uint64_t ms,
+                             std::uint64_t loadMs);
 
 }  // namespace zelvan::mt

@@ -3,6 +3,6 @@
 #include "mt/program.h"
 
 int main(int argc, char **argv) {
-  const std::unique_ptr<zelvan::mt::InferenceBackend> backend = zelvan::mt::make_runtime_backend();
-  return zelvan::mt::run_program(argc, argv, *backend);
+  const std::unique_ptr<zelvan::mt::InferenceBackend> backend = zelvan::mt::makeRuntimeBackend();
+  return zelvan::mt::runProgram(argc, argv, *backend);
 }

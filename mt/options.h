@@ -13,9 +13,9 @@ inline constexpr std::string_view kUsage =
 inline constexpr std::string_view kModelsRequired = "zelvanMT: --models is required\n";
 
 struct Options {
-  std::string models_dir;
-  unsigned threads = 2;     // inference threads for each loaded pair
-  unsigned max_loaded = 3;  // most pairs kept in memory at once
+  std::string modelsDir;
+  unsigned threads = 2;    // inference threads for each loaded pair
+  unsigned maxLoaded = 3;  // most pairs kept in memory at once
 };
 
 // Either the options, or the text to write to standard error before exiting with status 2.
@@ -27,10 +27,6 @@ struct ParsedOptions {
 // Reads the arguments after the program name from left to right. The numeric options follow the
 // C atoi rules (leading blanks and a sign accepted, digits up to the first other byte, no digits
 // gives 0), clamped to the int range instead of overflowing; values below 2 are stored as 1.
-ParsedOptions parse_options(std::span<const std::string_view> args);
-
-// The C atol rules on `text`: leading white space, an optional sign, then decimal digits up to
-// the first other byte; no digits gives 0. Out-of-range values saturate at the long limits.
-long parse_c_long(std::string_view text);
+ParsedOptions parseOptions(std::span<const std::string_view> args);
 
 }  // namespace zelvan::mt

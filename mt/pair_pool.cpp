@@ -12,20 +12,20 @@ struct PairPool::LoadedPair {
   std::unique_ptr<InferenceModel> model;
   Tokenizer source;
   Tokenizer target;
-  std::uint64_t last_use = 0;
+  std::uint64_t lastUse = 0;
 };
 
 PairPool::PairPool(PoolSettings settings, InferenceBackend &backend, Clock clock)
     : settings_(std::move(settings)), backend_(backend), clock_(std::move(clock)) {
-  if (settings_.max_loaded == 0) settings_.max_loaded = 1;
+  if (settings_.maxLoaded == 0) settings_.maxLoaded = 1;
 }
 
 PairPool::~PairPool() = default;
 
 Translation PairPool::translate(const std::string &pair, const std::vector<std::string> &lines) {
   Translation result;
-  LoadedPair &loaded = acquire(pair, result.load_ms);
-  result.texts = run_batch(loaded, lines, result.ms);
+  LoadedPair &loaded = acquire(pair, result.loadMs);
+  result.texts = runBatch(loaded, lines, result.ms);
   return result;
 }
 
@@ -36,52 +36,52 @@ std::vector<std::string> PairPool::loaded() const {
   return names;
 }
 
-void PairPool::unload_all() {
+void PairPool::unloadAll() {
   pairs_.clear();
 }
 
-PairPool::LoadedPair &PairPool::acquire(const std::string &pair, std::uint64_t &load_ms) {
+PairPool::LoadedPair &PairPool::acquire(const std::string &pair, std::uint64_t &loadMs) {
   if (const auto found = pairs_.find(pair); found != pairs_.end()) {
-    found->second->last_use = ++use_counter_;
-    load_ms = 0;
+    found->second->lastUse = ++useCounter_;
+    loadMs = 0;
     return *found->second;
   }
   // Room is made before loading; the eviction stands even when the load then fails.
-  while (!pairs_.empty() && pairs_.size() >= settings_.max_loaded) evict_least_recent();
+  while (!pairs_.empty() && pairs_.size() >= settings_.maxLoaded) evictLeastRecent();
   const auto t0 = clock_();
   std::unique_ptr<LoadedPair> loaded = load(pair);
-  loaded->last_use = ++use_counter_;
-  load_ms = elapsed_ms(t0);
+  loaded->lastUse = ++useCounter_;
+  loadMs = elapsedMs(t0);
   return *pairs_.emplace(pair, std::move(loaded)).first->second;
 }
 
-void PairPool::evict_least_recent() {
+void PairPool::evictLeastRecent() {
   auto oldest = pairs_.begin();
   for (auto it = pairs_.begin(); it != pairs_.end(); ++it) {
-    if (it->second->last_use < oldest->second->last_use) oldest = it;
+    if (it->second->lastUse < oldest->second->lastUse) oldest = it;
   }
   pairs_.erase(oldest);
 }
 
 std::unique_ptr<PairPool::LoadedPair> PairPool::load(const std::string &pair) {
-  const std::string dir = settings_.models_dir + "/" + pair;
+  const std::string dir = settings_.modelsDir + "/" + pair;
   auto loaded = std::make_unique<LoadedPair>();
   loaded->model = backend_.load(dir, settings_.threads);
-  const TokenizerFiles files = choose_tokenizer_files(dir);
+  const TokenizerFiles files = chooseTokenizerFiles(dir);
   loaded->source.load(dir, files.source);
   loaded->target.load(dir, files.target);
   return loaded;
 }
 
-std::vector<std::string> PairPool::run_batch(LoadedPair &loaded,
-                                             const std::vector<std::string> &lines,
-                                             std::uint64_t &ms) {
+std::vector<std::string> PairPool::runBatch(LoadedPair &loaded,
+                                            const std::vector<std::string> &lines,
+                                            std::uint64_t &ms) {
   const auto t1 = clock_();
   std::vector<Tokens> batch;
   batch.reserve(lines.size());
   for (const std::string &line : lines) batch.push_back(loaded.source.encode(line));
   const std::vector<Tokens> best = loaded.model->translate(batch);
-  ms = elapsed_ms(t1);
+  ms = elapsedMs(t1);
   // A reply carries exactly one body line per source line, so a short or long result is an error.
   if (best.size() != lines.size()) {
     throw std::runtime_error("translation returned " + std::to_string(best.size()) +
@@ -93,7 +93,7 @@ std::vector<std::string> PairPool::run_batch(LoadedPair &loaded,
   return texts;
 }
 
-std::uint64_t PairPool::elapsed_ms(std::chrono::steady_clock::time_point since) const {
+std::uint64_t PairPool::elapsedMs(std::chrono::steady_clock::time_point since) const {
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(clock_() - since);
   return elapsed.count() > 0 ? static_cast<std::uint64_t>(elapsed.count()) : 0;
 }

@@ -15,15 +15,15 @@
 namespace zelvan::mt {
 
 struct PoolSettings {
-  std::string models_dir;   // one sub-folder per pair, named like the pair ("en-vi")
-  unsigned threads = 2;     // inference threads for each loaded pair
-  unsigned max_loaded = 3;  // at least 1
+  std::string modelsDir;   // one sub-folder per pair, named like the pair ("en-vi")
+  unsigned threads = 2;    // inference threads for each loaded pair
+  unsigned maxLoaded = 3;  // at least 1
 };
 
 struct Translation {
   std::vector<std::string> texts;  // one per source line, in order; may hold line breaks
   std::uint64_t ms = 0;            // tokenisation and translation, never loading
-  std::uint64_t load_ms = 0;       // 0 when the pair was already loaded
+  std::uint64_t loadMs = 0;        // 0 when the pair was already loaded
 };
 
 class PairPool {
@@ -45,23 +45,23 @@ class PairPool {
   std::vector<std::string> loaded() const;
 
   // Releases every pair; the use counter goes on counting.
-  void unload_all();
+  void unloadAll();
 
  private:
   struct LoadedPair;
 
-  LoadedPair &acquire(const std::string &pair, std::uint64_t &load_ms);
-  void evict_least_recent();
+  LoadedPair &acquire(const std::string &pair, std::uint64_t &loadMs);
+  void evictLeastRecent();
   std::unique_ptr<LoadedPair> load(const std::string &pair);
-  std::vector<std::string> run_batch(LoadedPair &loaded, const std::vector<std::string> &lines,
-                                     std::uint64_t &ms);
-  std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point since) const;
+  std::vector<std::string> runBatch(LoadedPair &loaded, const std::vector<std::string> &lines,
+                                    std::uint64_t &ms);
+  std::uint64_t elapsedMs(std::chrono::steady_clock::time_point since) const;
 
   PoolSettings settings_;
   InferenceBackend &backend_;
   Clock clock_;
   std::map<std::string, std::unique_ptr<LoadedPair>> pairs_;
-  std::uint64_t use_counter_ = 0;  // never reset, so every last-use stamp is unique
+  std::uint64_t useCounter_ = 0;  // never reset, so every last-use stamp is unique
 };
 
 }  // namespace zelvan::mt

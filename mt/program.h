@@ -6,6 +6,6 @@
 namespace zelvan::mt {
 
 // Parses the command line, then serves standard input until it ends. Returns the exit status.
-int run_program(int argc, char **argv, InferenceBackend &backend);
+int runProgram(int argc, char **argv, InferenceBackend &backend);
 
 }  // namespace zelvan::mt

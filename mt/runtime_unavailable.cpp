@@ -3,8 +3,8 @@
 
 namespace zelvan::mt {
 
-std::unique_ptr<InferenceBackend> make_runtime_backend() {
-  return make_unavailable_backend();
+std::unique_ptr<InferenceBackend> makeRuntimeBackend() {
+  return makeUnavailableBackend();
 }
 
 }  // namespace zelvan::mt

@@ -6,16 +6,16 @@
 
 namespace zelvan::mt {
 
-TokenizerFiles choose_tokenizer_files(const std::string &pair_dir) {
+TokenizerFiles chooseTokenizerFiles(const std::string &pairDir) {
   std::error_code error;
-  if (std::filesystem::is_regular_file(pair_dir + "/" + kJointModel, error)) {
+  if (std::filesystem::is_regular_file(pairDir + "/" + kJointModel, error)) {
     return {kJointModel, kJointModel};
   }
   return {kSourceModel, kTargetModel};
 }
 
-void Tokenizer::load(const std::string &pair_dir, const std::string &file) {
-  const sentencepiece::util::Status status = processor_.Load(pair_dir + "/" + file);
+void Tokenizer::load(const std::string &pairDir, const std::string &file) {
+  const sentencepiece::util::Status status = processor_.Load(pairDir + "/" + file);
   if (!status.ok()) throw std::runtime_error(file + ": " + status.message());
 }
 

@@ -22,13 +22,13 @@ struct TokenizerFiles {
 
 // The joint model serves both sides when it is a regular file (a symbolic link to one counts);
 // otherwise the separate source and target models are used.
-TokenizerFiles choose_tokenizer_files(const std::string &pair_dir);
+TokenizerFiles chooseTokenizerFiles(const std::string &pairDir);
 
 class Tokenizer {
  public:
-  // Loads `pair_dir`/`file`. Throws std::runtime_error "FILE: DETAIL" when the model cannot be
+  // Loads `pairDir`/`file`. Throws std::runtime_error "FILE: DETAIL" when the model cannot be
   // loaded, DETAIL being SentencePiece's own message.
-  void load(const std::string &pair_dir, const std::string &file);
+  void load(const std::string &pairDir, const std::string &file);
 
   // Encoding and decoding statuses are not examined: a line that fails to encode is translated
   // from whatever pieces were produced, and a failed decode gives whatever text was produced.

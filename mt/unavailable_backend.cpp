@@ -15,7 +15,7 @@ class UnavailableBackend final : public InferenceBackend {
 
 }  // namespace
 
-std::unique_ptr<InferenceBackend> make_unavailable_backend() {
+std::unique_ptr<InferenceBackend> makeUnavailableBackend() {
   return std::make_unique<UnavailableBackend>();
 }
 

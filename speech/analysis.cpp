@@ -17,17 +17,17 @@ constexpr double kMinThreshold = 0.003;
 
 double frameEnergy(const float *frame) {
   double sum = 0;
-  for (std::size_t i = 0; i < kFrame; ++i) sum += double(frame[i]) * frame[i];
+  for (std::size_t i = 0; i < kFrame; ++i) sum += static_cast<double>(frame[i]) * frame[i];
   return std::sqrt(sum / kFrame);
 }
 
 // Linear interpolation at the fractional position (F - 1) * 0.95 of the sorted energies.
 double percentile95(std::vector<double> sorted) {
   std::sort(sorted.begin(), sorted.end());
-  double pos = double(sorted.size() - 1) * 0.95;
-  auto k = std::size_t(pos);
+  double pos = static_cast<double>(sorted.size() - 1) * 0.95;
+  auto k = static_cast<std::size_t>(pos);
   if (k + 1 >= sorted.size()) return sorted[k];
-  return sorted[k] + (sorted[k + 1] - sorted[k]) * (pos - double(k));
+  return sorted[k] + (sorted[k + 1] - sorted[k]) * (pos - static_cast<double>(k));
 }
 
 TrimSpan spanAround(std::size_t first, std::size_t last, std::size_t n) {
@@ -41,8 +41,8 @@ TrimSpan spanAround(std::size_t first, std::size_t last, std::size_t n) {
 double rootMeanSquare(std::span<const float> samples) {
   if (samples.empty()) return 0;
   double sum = 0;
-  for (float x : samples) sum += double(x) * x;
-  return std::sqrt(sum / double(samples.size()));
+  for (float x : samples) sum += static_cast<double>(x) * x;
+  return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
 bool isSilence(std::size_t count, double rms) {
@@ -64,15 +64,15 @@ TrimSpan trimSilence(std::span<const float> samples) {
   auto first = std::find_if(energies.begin(), energies.end(), loud);
   if (first == energies.end()) return {0, n};
   auto last = std::find_if(energies.rbegin(), energies.rend(), loud);
-  return spanAround(std::size_t(first - energies.begin()), std::size_t(energies.rend() - last) - 1,
-                    n);
+  return spanAround(static_cast<std::size_t>(first - energies.begin()),
+                    static_cast<std::size_t>(energies.rend() - last) - 1, n);
 }
 
 double meanLogProbability(const float *logProbs, long count) {
   if (logProbs == nullptr || count <= 0) return 0;
   double sum = 0;
   for (long i = 0; i < count; ++i) sum += logProbs[i];
-  return sum / double(count);
+  return sum / static_cast<double>(count);
 }
 
 std::string filterWords(std::string_view text, double conf) {

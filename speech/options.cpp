@@ -1,18 +1,16 @@
 #include "speech/options.h"
 
-#include <climits>
-#include <cstdlib>
+#include "helpers/c_number.h"
 
 namespace zelvan::speech {
 namespace {
 
 constexpr int kDefaultThreads = 2;
 
-// A decimal integer as atoi reads it (a text that is no number is 0), kept within int.
+// A decimal integer as atoi reads it (a text that is no number is 0); 0 or less is the default.
 int readThreads(const std::string &text) {
-  long value = std::strtol(text.c_str(), nullptr, 10);
-  if (value > INT_MAX) value = INT_MAX;
-  return value > 0 ? int(value) : kDefaultThreads;
+  const int value = parseCInt(text);
+  return value > 0 ? value : kDefaultThreads;
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelvan::speech {
 
-inline constexpr const char *kUsage =
+inline constexpr std::string_view kUsage =
     "usage: zelvanVoice --lib DIR --model DIR [--threads N] [--once FILE.wav ...]\n";
 
 struct Options {

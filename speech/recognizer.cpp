@@ -107,7 +107,7 @@ Recognition SherpaRecognizer::decode(std::span<const float> samples) {
   Recognition recognition;
   const SherpaOnnxOfflineStream *stream = fns_.createStream(handle_);
   if (stream == nullptr) return recognition;
-  const auto count = int32_t(std::min<std::size_t>(samples.size(), INT32_MAX));
+  const auto count = static_cast<int32_t>(std::min<std::size_t>(samples.size(), INT32_MAX));
   fns_.acceptWaveform(stream, kSampleRate, samples.data(), count);
   fns_.decodeStream(handle_, stream);
   if (const SherpaOnnxOfflineRecognizerResult *result = fns_.getResult(stream)) {

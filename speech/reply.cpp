@@ -1,5 +1,6 @@
 #include "speech/reply.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,7 +12,7 @@ template <typename... Args>
 void appendFormat(std::string &out, const char *format, Args... args) {
   char buf[128];
   int n = std::snprintf(buf, sizeof buf, format, args...);
-  if (n > 0) out.append(buf, std::size_t(n) < sizeof buf ? std::size_t(n) : sizeof buf - 1);
+  if (n > 0) out.append(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1));
 }
 
 // JSON has no NaN or infinity; a non-finite figure is reported as 0 so the line stays parsable.

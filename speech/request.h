@@ -2,17 +2,17 @@
 // the reply line.
 #pragma once
 
-#include <cstdio>
 #include <span>
 #include <string>
 
+#include "helpers/byte_stream.h"
 #include "speech/recognizer.h"
 
 namespace zelvan::speech {
 
 struct RequestOptions {
-  bool silenceGate = true;     // answer short or quiet requests without decoding
-  std::FILE *trace = nullptr;  // where the trim line goes; none when null
+  bool silenceGate = true;    // answer short or quiet requests without decoding
+  ByteSink *trace = nullptr;  // where the trim line goes; none when null
 };
 
 // The reply line for `samples` (16 kHz mono).

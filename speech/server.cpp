@@ -12,11 +12,6 @@
 namespace zelvan::speech {
 namespace {
 
-void send(std::FILE *out, const std::string &reply) {
-  std::fwrite(reply.data(), 1, reply.size(), out);
-  std::fflush(out);
-}
-
 // The sample count after "decode ": blanks, an optional sign and decimal digits; the rest of the
 // line is ignored. None when there are no digits or the count is out of range.
 std::optional<long> sampleCount(std::string_view rest) {
@@ -35,10 +30,10 @@ std::optional<long> sampleCount(std::string_view rest) {
 }
 
 // The payload of a decode request. Values that are not finite are no audio and are read as 0.
-std::optional<std::vector<float>> readSamples(CommandReader &in, long count) {
+std::optional<std::vector<float>> readSamples(LineReader &in, long count) {
   std::vector<float> samples;
   try {
-    samples.resize(std::size_t(count));
+    samples.resize(static_cast<std::size_t>(count));
   } catch (const std::bad_alloc &) {
     return std::nullopt;
   }
@@ -50,47 +45,47 @@ std::optional<std::vector<float>> readSamples(CommandReader &in, long count) {
 }
 
 // Answers one "decode" line; false when the input stream can no longer be trusted.
-bool decode(std::string_view rest, CommandReader &in, Recognizer &recognizer, std::FILE *out,
-            std::FILE *trace) {
+bool decode(std::string_view rest, LineReader &in, Recognizer &recognizer, ByteSink &out,
+            ByteSink *trace) {
   const auto count = sampleCount(rest);
   if (!count) {
-    send(out, errorReply("bad sample count"));
+    out.write(errorReply("bad sample count"));
     return false;
   }
   const auto samples = readSamples(in, *count);
   if (!samples) {
-    send(out, errorReply("short read"));
+    out.write(errorReply("short read"));
     return false;
   }
-  send(out, answerSamples(*samples, recognizer, {true, trace}));
+  out.write(answerSamples(*samples, recognizer, {true, trace}));
   return true;
 }
 
 }  // namespace
 
-int runServer(CommandReader &in, Recognizer &recognizer, std::FILE *out, std::FILE *trace) {
+int runServer(LineReader &in, Recognizer &recognizer, ByteSink &out, ByteSink *trace) {
   constexpr std::string_view kDecode = "decode ";
-  while (const auto line = in.nextLine()) {
+  while (const auto line = in.nextLine(kMaxCommandBytes)) {
     const std::string_view command = *line;
     if (command.starts_with("ping")) {
-      send(out, recognizer.loaded() ? readyReply(recognizer.loadSeconds())
+      out.write(recognizer.loaded() ? readyReply(recognizer.loadSeconds())
                                     : errorReply(recognizer.loadError()));
     } else if (command.starts_with(kDecode)) {
       if (!decode(command.substr(kDecode.size()), in, recognizer, out, trace)) return 1;
     } else if (command.starts_with("quit")) {
       return 0;
     } else {
-      send(out, errorReply("unknown command"));
+      out.write(errorReply("unknown command"));
     }
   }
   return 0;
 }
 
-int runOnce(const std::vector<std::string> &files, Recognizer &recognizer, std::FILE *out,
-            std::FILE *trace) {
+int runOnce(const std::vector<std::string> &files, Recognizer &recognizer, ByteSink &out,
+            ByteSink *trace) {
   for (const std::string &file : files) {
     const auto samples = readWav16k(file);
-    send(out, samples ? answerSamples(*samples, recognizer, {false, trace})
+    out.write(samples ? answerSamples(*samples, recognizer, {false, trace})
                       : errorReply("cannot read the wav file"));
   }
   return recognizer.loaded() ? 0 : 1;

@@ -16,10 +16,11 @@ constexpr std::size_t kChunkHeader = 8;
 constexpr std::size_t kFmtBytes = 16;
 
 uint32_t le32(const unsigned char *p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t le16(const unsigned char *p) {
-  return uint16_t(p[0] | p[1] << 8);
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
 }
 
 struct Format {
@@ -50,7 +51,7 @@ std::optional<Data> walkChunks(std::span<const unsigned char> file, Format &form
       format = {le16(file.data() + body + 2), le32(file.data() + body + 4),
                 le16(file.data() + body + 14)};
     }
-    const std::size_t next = std::size_t(size) + (size & 1u);
+    const std::size_t next = static_cast<std::size_t>(size) + (size & 1u);
     if (file.size() - body < next) break;
     pos = body + next;
   }
@@ -58,13 +59,13 @@ std::optional<Data> walkChunks(std::span<const unsigned char> file, Format &form
 }
 
 std::vector<float> mixDown(const Data &data, int channels) {
-  const std::size_t frames = data.length / (2 * std::size_t(channels));
+  const std::size_t frames = data.length / (2 * static_cast<std::size_t>(channels));
   std::vector<float> mono(frames);
   for (std::size_t f = 0; f < frames; ++f) {
-    const unsigned char *p = data.bytes + f * 2 * std::size_t(channels);
+    const unsigned char *p = data.bytes + f * 2 * static_cast<std::size_t>(channels);
     double sum = 0;
-    for (int c = 0; c < channels; ++c) sum += int16_t(le16(p + 2 * c)) / 32768.0;
-    mono[f] = float(sum / channels);
+    for (int c = 0; c < channels; ++c) sum += static_cast<int16_t>(le16(p + 2 * c)) / 32768.0;
+    mono[f] = static_cast<float>(sum / channels);
   }
   return mono;
 }
@@ -83,15 +84,19 @@ std::optional<WavAudio> parseWav(std::span<const unsigned char> file) {
 }
 
 std::vector<float> resampleTo16k(const std::vector<float> &in, uint32_t rate) {
-  if (rate == uint32_t(kSampleRate)) return in;
+  if (rate == static_cast<uint32_t>(kSampleRate)) return in;
   const uint64_t frames = in.size();
-  const uint64_t m = frames * uint64_t(kSampleRate) / rate;
+  const uint64_t m = frames * static_cast<uint64_t>(kSampleRate) / rate;
   if (m > std::vector<float>().max_size()) throw std::bad_alloc();
   std::vector<float> out(m);
   for (uint64_t i = 0; i < m; ++i) {
-    const double r = m < 2 ? 0.0 : double(i) * double(frames - 1) / double(m - 1);
-    const auto k = std::size_t(r);
-    out[i] = k + 1 < frames ? float(in[k] + (in[k + 1] - in[k]) * (r - double(k))) : in[k];
+    const double r = m < 2 ? 0.0
+                           : static_cast<double>(i) * static_cast<double>(frames - 1) /
+                                 static_cast<double>(m - 1);
+    const auto k = static_cast<std::size_t>(r);
+    out[i] = k + 1 < frames
+                 ? static_cast<float>(in[k] + (in[k + 1] - in[k]) * (r - static_cast<double>(k)))
+                 : in[k];
   }
   return out;
 }

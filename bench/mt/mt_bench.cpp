@@ -8,24 +8,23 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/mt/helper_process.h"
 #include "tests/mt/pair_fixture.h"
 
-namespace zelvan::mt::testing {
+namespace zelvan::mt::test {
 namespace {
 
 struct Helper {
   TempDir models;
-  std::unique_ptr<HelperProcess> process;
+  std::unique_ptr<ChildProcess> process;
 
   Helper() {
-    make_pair(models.path(), "vi-en", {});
-    process = std::make_unique<HelperProcess>(ZELVAN_MT_TEST_PROGRAM,
-                                              std::vector<std::string>{"--models", models.path()});
+    makePair(models.path(), "vi-en", {});
+    process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{ZELVAN_MT_TEST_PROGRAM, "--models", models.path()});
   }
 
-  std::string expect_line() {
-    std::optional<std::string> line = process->read_line();
+  std::string expectLine() {
+    std::optional<std::string> line = process->readLine();
     if (!line) throw std::runtime_error("zelvanMT-testbackend ended");
     return *line;
   }
@@ -34,8 +33,8 @@ struct Helper {
 void BM_PingRoundTrip(benchmark::State &state) {
   Helper helper;
   for (auto _ : state) {
-    helper.process->send("ping\n");
-    benchmark::DoNotOptimize(helper.expect_line());
+    helper.process->write("ping\n");
+    benchmark::DoNotOptimize(helper.expectLine());
   }
 }
 BENCHMARK(BM_PingRoundTrip)->UseRealTime();
@@ -47,12 +46,12 @@ void BM_Request100Lines(benchmark::State &state) {
     request += "hôm nay trời đẹp quá, chúng ta đi ăn phở nhé " + std::to_string(i) + "\n";
   }
   for (auto _ : state) {
-    helper.process->send(request);
-    for (int i = 0; i < 101; ++i) benchmark::DoNotOptimize(helper.expect_line());
+    helper.process->write(request);
+    for (int i = 0; i < 101; ++i) benchmark::DoNotOptimize(helper.expectLine());
   }
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_Request100Lines)->UseRealTime();
 
 }  // namespace
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

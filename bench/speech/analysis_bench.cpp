@@ -20,11 +20,11 @@ std::vector<float> tenSecondsOfSpeech() {
   std::normal_distribution<float> noise(0.0f, 0.002f);
   std::vector<float> samples(10 * kSampleRate);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const double t = double(i) / kSampleRate;
+    const double t = static_cast<double>(i) / kSampleRate;
     const bool voiced = t >= 1.0 && t < 9.0 && std::fmod(t, 0.5) < 0.35;
     const double voice =
         voiced ? 0.3 * std::sin(2 * M_PI * 180 * t) * std::sin(M_PI * std::fmod(t, 0.5) / 0.35) : 0;
-    samples[i] = float(voice) + noise(random);
+    samples[i] = static_cast<float>(voice) + noise(random);
   }
   return samples;
 }

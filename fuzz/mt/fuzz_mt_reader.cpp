@@ -6,17 +6,20 @@
 #include <sstream>
 #include <string>
 
+#include "helpers/byte_stream.h"
+#include "helpers/line_reader.h"
 #include "mt/command_loop.h"
 #include "mt/inference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   using namespace zelvan::mt;
-  static const std::unique_ptr<InferenceBackend> backend = make_unavailable_backend();
+  static const std::unique_ptr<InferenceBackend> backend = makeUnavailableBackend();
   PairPool pool({"/nonexistent/zelvan-models", 1, 2}, *backend);
-  std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
-  std::ostringstream out;
+  zelvan::MemorySource source(std::string_view(reinterpret_cast<const char *>(data), size));
+  zelvan::LineReader in(source);
+  zelvan::StringSink out;
   serve(in, out, pool);
-  const std::string written = out.str();
+  const std::string &written = out.bytes();
   if (!written.empty() && written.back() != '\n') std::abort();
   std::istringstream lines(written);
   for (std::string line; std::getline(lines, line);) {

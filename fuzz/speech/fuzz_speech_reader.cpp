@@ -2,10 +2,10 @@
 // The first byte chooses whether the recogniser counts as loaded, so both the decode path
 // (trimming, filtering, replies) and the load-error path are reached.
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 
-#include "speech/command_reader.h"
+#include "helpers/byte_stream.h"
+#include "helpers/line_reader.h"
 #include "speech/server.h"
 
 namespace {
@@ -27,12 +27,11 @@ class FixedRecognizer final : public zelvan::speech::Recognizer {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static std::FILE *sink = std::fopen("/dev/null", "w");
   if (size == 0) return 0;
   FixedRecognizer recognizer((data[0] & 1) != 0);
-  zelvan::speech::MemorySource source(
-      std::string_view(reinterpret_cast<const char *>(data) + 1, size - 1));
-  zelvan::speech::CommandReader reader(source);
-  zelvan::speech::runServer(reader, recognizer, sink, nullptr);
+  zelvan::MemorySource source(std::string_view(reinterpret_cast<const char *>(data) + 1, size - 1));
+  zelvan::LineReader reader(source);
+  zelvan::StringSink out;
+  zelvan::speech::runServer(reader, recognizer, out, nullptr);
   return 0;
 }

@@ -16,7 +16,7 @@ class JsonEscape : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(JsonEscape, WritesTheExpectedBytes) {
   std::string out;
-  append_json_string(out, GetParam().input);
+  appendJsonString(out, GetParam().input);
   EXPECT_EQ(out, GetParam().expected);
 }
 
@@ -38,14 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(JsonReply, ShapesOfTheFixedReplies) {
-  EXPECT_EQ(error_reply("bad \"count\""), "{\"ok\":false,\"error\":\"bad \\\"count\\\"\"}\n");
-  EXPECT_EQ(ping_reply({}), "{\"ok\":true,\"loaded\":[]}\n");
-  EXPECT_EQ(ping_reply({"en-vi", "vi-en"}), "{\"ok\":true,\"loaded\":[\"en-vi\",\"vi-en\"]}\n");
-  EXPECT_EQ(unload_reply(), "{\"ok\":true}\n");
+  EXPECT_EQ(errorReply("bad \"count\""), "{\"ok\":false,\"error\":\"bad \\\"count\\\"\"}\n");
+  EXPECT_EQ(pingReply({}), "{\"ok\":true,\"loaded\":[]}\n");
+  EXPECT_EQ(pingReply({"en-vi", "vi-en"}), "{\"ok\":true,\"loaded\":[\"en-vi\",\"vi-en\"]}\n");
+  EXPECT_EQ(unloadReply(), "{\"ok\":true}\n");
 }
 
 TEST(JsonReply, TranslationKeepsOneLinePerText) {
-  EXPECT_EQ(translation_reply({"one\ntwo", "", "three\r\n", "bốn"}, 184, 0),
+  EXPECT_EQ(translationReply({"one\ntwo", "", "three\r\n", "bốn"}, 184, 0),
             "{\"ok\":true,\"n\":4,\"ms\":184,\"load_ms\":0}\n"
             "one two\n\nthree  \nbốn\n");
 }

@@ -20,13 +20,13 @@ class ParseOptions : public ::testing::TestWithParam<OptionsCase> {};
 
 TEST_P(ParseOptions, ReadsArgumentsLeftToRight) {
   const OptionsCase &c = GetParam();
-  const ParsedOptions parsed = parse_options(c.args);
+  const ParsedOptions parsed = parseOptions(c.args);
   EXPECT_EQ(parsed.error, c.error);
   ASSERT_EQ(parsed.options.has_value(), c.error.empty());
   if (!parsed.options) return;
-  EXPECT_EQ(parsed.options->models_dir, c.expected.models_dir);
+  EXPECT_EQ(parsed.options->modelsDir, c.expected.modelsDir);
   EXPECT_EQ(parsed.options->threads, c.expected.threads);
-  EXPECT_EQ(parsed.options->max_loaded, c.expected.max_loaded);
+  EXPECT_EQ(parsed.options->maxLoaded, c.expected.maxLoaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,24 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"UnknownArgument", {"--models", "m", "-v"}, kUsage, {}},
         OptionsCase{"UsageBeforeMissingModels", {"--verbose"}, kUsage, {}}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(ParseCLong, FollowsTheCRules) {
-  const std::vector<std::pair<std::string_view, long>> cases = {
-      {"42", 42},
-      {" \t\n+42abc", 42},
-      {"-7", -7},
-      {"1000junk", 1000},
-      {"1 000", 1},
-      {"", 0},
-      {"+", 0},
-      {"x5", 0},
-      {"9223372036854775807", LONG_MAX},
-      {"9223372036854775808", LONG_MAX},
-      {"-9223372036854775808", LONG_MIN},
-      {"-99999999999999999999", LONG_MIN},
-  };
-  for (const auto &[text, expected] : cases) EXPECT_EQ(parse_c_long(text), expected) << text;
-}
 
 }  // namespace
 }  // namespace zelvan::mt

@@ -5,20 +5,13 @@
 #include <optional>
 #include <string>
 
-namespace zelvan::mt::testing {
+#include "tests/helpers/child_process.h"
+#include "tests/helpers/temp_dir.h"
 
-// A fresh folder under the temporary directory, removed with everything in it on destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir &) = delete;
-  TempDir &operator=(const TempDir &) = delete;
-  const std::string &path() const { return path_; }
+namespace zelvan::mt::test {
 
- private:
-  std::string path_;
-};
+using zelvan::test::ChildProcess;
+using zelvan::test::TempDir;
 
 // What one tokenizer file name in a pair folder holds.
 enum class SpmFile { kAbsent, kModel, kNotAModel, kDirectory };
@@ -31,11 +24,11 @@ struct PairLayout {
   SpmFile target = SpmFile::kAbsent;
 };
 
-// Creates models_dir/pair laid out as asked. Throws when spm_train cannot train the model.
-void make_pair(const std::string &models_dir, const std::string &pair, const PairLayout &layout);
+// Creates modelsDir/pair laid out as asked. Throws when spm_train cannot train the model.
+void makePair(const std::string &modelsDir, const std::string &pair, const PairLayout &layout);
 
 // Path of a SentencePiece model trained once per process on a few lines of Vietnamese and
 // English text.
-const std::string &trained_spm_model();
+const std::string &trainedSpmModel();
 
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

@@ -10,7 +10,7 @@
 #include "tests/mt/pair_fixture.h"
 #include "tests/mt/test_backend.h"
 
-namespace zelvan::mt::testing {
+namespace zelvan::mt::test {
 namespace {
 
 using std::chrono::microseconds;
@@ -26,16 +26,16 @@ class CountingBackend final : public InferenceBackend {
   int loads = 0;
 
  private:
-  std::unique_ptr<InferenceBackend> inner_ = make_test_backend();
+  std::unique_ptr<InferenceBackend> inner_ = makeTestBackend();
 };
 
 class Pool : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char *pair : {"aa-bb", "bb-aa", "cc-aa"}) make_pair(models_.path(), pair, {});
+    for (const char *pair : {"aa-bb", "bb-aa", "cc-aa"}) makePair(models_.path(), pair, {});
   }
-  PairPool make_pool(unsigned max_loaded, PairPool::Clock clock = &steady_clock::now) {
-    return PairPool({models_.path(), 1, max_loaded}, backend_, std::move(clock));
+  PairPool makePool(unsigned maxLoaded, PairPool::Clock clock = &steady_clock::now) {
+    return PairPool({models_.path(), 1, maxLoaded}, backend_, std::move(clock));
   }
 
   TempDir models_;
@@ -44,7 +44,7 @@ class Pool : public ::testing::Test {
 
 struct EvictionCase {
   const char *name;
-  unsigned max_loaded;
+  unsigned maxLoaded;
   std::vector<std::string> requests;
   std::vector<std::string> loaded;
   int loads;
@@ -55,7 +55,7 @@ class Eviction : public Pool, public ::testing::WithParamInterface<EvictionCase>
 
 TEST_P(Eviction, KeepsTheMostRecentlyUsedPairs) {
   const EvictionCase &c = GetParam();
-  PairPool pool = make_pool(c.max_loaded);
+  PairPool pool = makePool(c.maxLoaded);
   for (const std::string &pair : c.requests) pool.translate(pair, {"a"});
   EXPECT_EQ(pool.loaded(), c.loaded);
   EXPECT_EQ(backend_.loads, c.loads);
@@ -75,16 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Pool, FailedLoadStillEvictsAndInsertsNothing) {
-  PairPool pool = make_pool(1);
+  PairPool pool = makePool(1);
   pool.translate("aa-bb", {"a"});
   EXPECT_THROW(pool.translate("zz-aa", {"a"}), std::runtime_error);
   EXPECT_TRUE(pool.loaded().empty());
 }
 
 TEST_F(Pool, UnloadEmptiesThePoolAndTheNextRequestLoadsAgain) {
-  PairPool pool = make_pool(3);
+  PairPool pool = makePool(3);
   pool.translate("aa-bb", {"a"});
-  pool.unload_all();
+  pool.unloadAll();
   EXPECT_TRUE(pool.loaded().empty());
   pool.translate("aa-bb", {"a"});
   EXPECT_EQ(backend_.loads, 2);
@@ -95,17 +95,17 @@ TEST_F(Pool, TimesCoverLoadingAndTranslatingSeparately) {
   auto readings = std::make_shared<std::deque<microseconds>>(
       std::deque<microseconds>{microseconds(1000), microseconds(31900), microseconds(32000),
                                microseconds(37999), microseconds(50000), microseconds(62000)});
-  PairPool pool = make_pool(2, [readings] {
+  PairPool pool = makePool(2, [readings] {
     const microseconds now = readings->front();
     readings->pop_front();
     return steady_clock::time_point(now);
   });
   const Translation first = pool.translate("aa-bb", {"xin chào"});
-  EXPECT_EQ(first.load_ms, 30u);
+  EXPECT_EQ(first.loadMs, 30u);
   EXPECT_EQ(first.ms, 5u);
   EXPECT_EQ(first.texts, std::vector<std::string>{"xin chào"});
   const Translation second = pool.translate("aa-bb", {"xin chào"});
-  EXPECT_EQ(second.load_ms, 0u);
+  EXPECT_EQ(second.loadMs, 0u);
   EXPECT_EQ(second.ms, 12u);
   EXPECT_TRUE(readings->empty());
 }
@@ -131,4 +131,4 @@ TEST_F(Pool, ResultCountMismatchIsAnError) {
 }
 
 }  // namespace
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/mt/helper_process.h"
 #include "tests/mt/pair_fixture.h"
 
-namespace zelvan::mt::testing {
+namespace zelvan::mt::test {
 namespace {
 
 constexpr const char *kPingEmpty = R"({"ok":true,"loaded":[]})";
@@ -22,25 +21,25 @@ constexpr const char *kNoRuntime =
 class Protocol : public ::testing::Test {
  protected:
   TempDir models_;
-  HelperProcess helper_{ZELVAN_MT_PROGRAM, {"--models", models_.path()}};
+  ChildProcess helper_{{ZELVAN_MT_PROGRAM, "--models", models_.path()}};
 
   // Sends `input`, then "ping", and expects `replies` followed by the ping reply: a request that
   // read too many or too few lines would put the stream out of step and fail here.
-  void expect_in_step(const std::string &input, const std::vector<std::string> &replies) {
-    helper_.send(input + "ping\n");
-    for (const std::string &reply : replies) EXPECT_EQ(helper_.read_line(), reply) << input;
-    EXPECT_EQ(helper_.read_line(), kPingEmpty) << input;
+  void expectInStep(const std::string &input, const std::vector<std::string> &replies) {
+    ASSERT_TRUE(helper_.write(input + "ping\n"));
+    for (const std::string &reply : replies) EXPECT_EQ(helper_.readLine(), reply) << input;
+    EXPECT_EQ(helper_.readLine(), kPingEmpty) << input;
   }
 };
 
 TEST_F(Protocol, PingAndUnloadWithNothingLoaded) {
-  expect_in_step("ping\nunload\n", {kPingEmpty, R"({"ok":true})"});
+  expectInStep("ping\nunload\n", {kPingEmpty, R"({"ok":true})"});
 }
 
 TEST_F(Protocol, UnknownCommands) {
   for (const char *line :
        {"", "PING", "ping ", " ping", "tr", "quit\r", "unload ", "tr\ten-vi 1"}) {
-    expect_in_step(std::string(line) + "\n", {kUnknownCommand});
+    expectInStep(std::string(line) + "\n", {kUnknownCommand});
   }
 }
 
@@ -48,7 +47,7 @@ TEST_F(Protocol, BadCountReadsNoTextLines) {
   // The line after each request is a command, so it must be answered as one.
   for (const char *line : {"tr en-vi 0", "tr en-vi 1001", "tr en-vi", "tr en-vi ", "tr en-vi -1",
                            "tr en-vi x", "tr ", "tr en-vi 99999999999999999999999"}) {
-    expect_in_step(std::string(line) + "\nunload\n", {kBadCount, R"({"ok":true})"});
+    expectInStep(std::string(line) + "\nunload\n", {kBadCount, R"({"ok":true})"});
   }
 }
 
@@ -56,40 +55,40 @@ TEST_F(Protocol, UnknownPairIsAnsweredAfterItsLines) {
   // The text lines look like commands; they must be consumed as text.
   for (const char *pair : {"EN-vi", "e-vi", "en-v", "en_vi", "en-vi-fr", "envi", "", "engl-vi",
                            "en-vié", "-en", "en--vi"}) {
-    expect_in_step("tr " + std::string(pair) + " 2\nping\nquit\n", {kUnknownPair});
+    expectInStep("tr " + std::string(pair) + " 2\nping\nquit\n", {kUnknownPair});
   }
 }
 
 TEST_F(Protocol, CountFollowsTheAtolRules) {
-  expect_in_step("tr Xx-yy  +3 lines\na\nb\nc\n", {kUnknownPair});
+  expectInStep("tr Xx-yy  +3 lines\na\nb\nc\n", {kUnknownPair});
   std::string request = "tr XX-YY 1000\n";
   for (int i = 0; i < 1000; ++i) request += "ping\n";
-  expect_in_step(request, {kUnknownPair});
+  expectInStep(request, {kUnknownPair});
 }
 
 TEST_F(Protocol, WellFormedPairsFailToLoadAndTheHelperKeepsServing) {
-  expect_in_step("tr en-vi 1\nhello\ntr eng-vie 2\n\n\n", {kNoRuntime, kNoRuntime});
+  expectInStep("tr en-vi 1\nhello\ntr eng-vie 2\n\n\n", {kNoRuntime, kNoRuntime});
 }
 
 TEST_F(Protocol, EndOfInputInsideARequest) {
-  helper_.send("tr en-vi 2\nhello\n");
-  helper_.close_input();
-  EXPECT_EQ(helper_.read_rest(), std::string(kEofInside) + "\n");
-  EXPECT_EQ(helper_.wait_exit(), 0);
+  ASSERT_TRUE(helper_.write("tr en-vi 2\nhello\n"));
+  helper_.closeInput();
+  EXPECT_EQ(helper_.readRest(), std::string(kEofInside) + "\n");
+  EXPECT_EQ(helper_.exitStatus(), 0);
 }
 
 TEST_F(Protocol, QuitEndsAtOnceWithoutReply) {
-  helper_.send("quit\nping\n");
-  EXPECT_EQ(helper_.read_rest(), "");
-  EXPECT_EQ(helper_.wait_exit(), 0);
+  ASSERT_TRUE(helper_.write("quit\nping\n"));
+  EXPECT_EQ(helper_.readRest(), "");
+  EXPECT_EQ(helper_.exitStatus(), 0);
 }
 
 TEST_F(Protocol, LastLineWithoutLineFeedCountsThenEndOfInputEnds) {
-  helper_.send("ping");
-  helper_.close_input();
-  EXPECT_EQ(helper_.read_rest(), std::string(kPingEmpty) + "\n");
-  EXPECT_EQ(helper_.wait_exit(), 0);
-  EXPECT_EQ(helper_.error_output(), "");
+  ASSERT_TRUE(helper_.write("ping"));
+  helper_.closeInput();
+  EXPECT_EQ(helper_.readRest(), std::string(kPingEmpty) + "\n");
+  EXPECT_EQ(helper_.exitStatus(), 0);
+  EXPECT_EQ(helper_.errorOutput(), "");
 }
 
 struct UsageCase {
@@ -102,11 +101,13 @@ struct UsageCase {
 class Usage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(Usage, ExitsWithStatusTwo) {
-  HelperProcess helper(ZELVAN_MT_PROGRAM, GetParam().args);
-  helper.close_input();
-  EXPECT_EQ(helper.wait_exit(), 2);
-  EXPECT_EQ(helper.read_rest(), "");
-  EXPECT_EQ(helper.error_output(), GetParam().message);
+  std::vector<std::string> argv{ZELVAN_MT_PROGRAM};
+  argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+  ChildProcess helper(argv);
+  helper.closeInput();
+  EXPECT_EQ(helper.exitStatus(), 2);
+  EXPECT_EQ(helper.readRest(), "");
+  EXPECT_EQ(helper.errorOutput(), GetParam().message);
 }
 
 constexpr const char *kUsageText = "usage: zelvanMT --models DIR [--threads N] [--max-loaded K]\n";
@@ -122,4 +123,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

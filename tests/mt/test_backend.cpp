@@ -4,7 +4,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace zelvan::mt::testing {
+namespace zelvan::mt::test {
 namespace {
 
 std::string unescape(const std::string &text) {
@@ -19,7 +19,7 @@ std::string unescape(const std::string &text) {
   return out;
 }
 
-std::string joined_text(const Tokens &pieces) {
+std::string joinedText(const Tokens &pieces) {
   static const std::string kSpacePiece = "\xE2\x96\x81";  // U+2581, SentencePiece's space mark
   std::string text;
   for (const std::string &piece : pieces) text += piece;
@@ -44,7 +44,7 @@ class TestModel final : public InferenceModel {
 
  private:
   Tokens answer(const Tokens &pieces) const {
-    const auto rule = rules_.find(joined_text(pieces));
+    const auto rule = rules_.find(joinedText(pieces));
     if (rule == rules_.end()) return pieces;
     if (rule->second == "!none") return {};
     if (rule->second == "!fail") throw std::runtime_error("test backend: translation failed");
@@ -75,8 +75,8 @@ class TestBackend final : public InferenceBackend {
 
 }  // namespace
 
-std::unique_ptr<InferenceBackend> make_test_backend() {
+std::unique_ptr<InferenceBackend> makeTestBackend() {
   return std::make_unique<TestBackend>();
 }
 
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

@@ -8,10 +8,10 @@
 
 #include "mt/inference.h"
 
-namespace zelvan::mt::testing {
+namespace zelvan::mt::test {
 
 inline constexpr const char *kTestModelFile = "test.model";
 
-std::unique_ptr<InferenceBackend> make_test_backend();
+std::unique_ptr<InferenceBackend> makeTestBackend();
 
-}  // namespace zelvan::mt::testing
+}  // namespace zelvan::mt::test

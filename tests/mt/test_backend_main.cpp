@@ -3,8 +3,8 @@
 
 namespace zelvan::mt {
 
-std::unique_ptr<InferenceBackend> make_runtime_backend() {
-  return testing::make_test_backend();
+std::unique_ptr<InferenceBackend> makeRuntimeBackend() {
+  return test::makeTestBackend();
 }
 
 }  // namespace zelvan::mt

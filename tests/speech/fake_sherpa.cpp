@@ -95,7 +95,8 @@ void SherpaOnnxAcceptWaveformOffline(const SherpaOnnxOfflineStream *stream, int3
   double sum = 0;
   for (float x : s->samples) sum += x;
   char line[160];
-  std::snprintf(line, sizeof line, "accept rate=%d n=%d sum=%.4f", int(rate), int(n), sum);
+  std::snprintf(line, sizeof line, "accept rate=%d n=%d sum=%.4f", static_cast<int>(rate),
+                static_cast<int>(n), sum);
   log(line);
 }
 
@@ -111,7 +112,7 @@ const SherpaOnnxOfflineRecognizerResult *SherpaOnnxGetOfflineStreamResult(
   auto *result = new SherpaOnnxOfflineRecognizerResult{};
   result->text = strdup(env("ZELVAN_FAKE_TEXT").c_str());
   const std::vector<float> probs = logProbs();
-  result->count = int32_t(probs.size());
+  result->count = static_cast<int32_t>(probs.size());
   if (!probs.empty()) result->ys_log_probs = new float[probs.size()];
   std::copy(probs.begin(), probs.end(), result->ys_log_probs);
   return result;

@@ -1,7 +1,7 @@
 // The real helper program in server mode, decoding through the stand-in library.
 #include <gmock/gmock.h>
 
-#include "voice_helper.h"
+#include "tests/speech/voice_helper.h"
 
 namespace zelvan::speech::test {
 namespace {

@@ -2,7 +2,7 @@
 // had here, so loading is followed through to the model files: missing, or present but garbage.
 #include <gmock/gmock.h>
 
-#include "voice_helper.h"
+#include "tests/speech/voice_helper.h"
 
 namespace zelvan::speech::test {
 namespace {
@@ -36,7 +36,7 @@ class HelperLoading : public VoiceHelperTest {
 };
 
 TEST_F(HelperLoading, ReportsMissingModelFiles) {
-  std::filesystem::create_directories(temp.path() / "empty");
+  std::filesystem::create_directories(temp / "empty");
   temp.write("empty/encoder.onnx.bak", "x");
   EXPECT_EQ(pingThenQuit(lib, temp / "empty"),
             "{\"ok\":false,\"error\":\"speech model files missing in the model folder\"}");
@@ -51,12 +51,12 @@ TEST_F(HelperLoading, ReportsAModelThatDoesNotLoad) {
 }
 
 TEST_F(HelperLoading, KeepsAnsweringWhenTheLibraryFolderIsWrong) {
-  EXPECT_THAT(pingThenQuit(temp.path().string(), temp / "model"),
+  EXPECT_THAT(pingThenQuit(temp.path(), temp / "model"),
               StartsWith("{\"ok\":false,\"error\":\"cannot load the speech library: "));
   // The library without its run time beside it cannot be opened either.
-  std::filesystem::create_directories(temp.path() / "alone");
+  std::filesystem::create_directories(temp / "alone");
   std::filesystem::copy_file(std::filesystem::path(lib) / "libsherpa-onnx-c-api.so",
-                             temp.path() / "alone/libsherpa-onnx-c-api.so");
+                             temp / "alone/libsherpa-onnx-c-api.so");
   EXPECT_THAT(
       pingThenQuit(temp / "alone", temp / "model"),
       testing::AllOf(StartsWith("{\"ok\":false,\"error\":\"cannot load the speech library: "),

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include <filesystem>
+
+#include "tests/helpers/temp_dir.h"
 
 namespace zelvan::speech {
 namespace {
@@ -35,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SpeechModelFiles, FindsTheThreeFilesInAFolder) {
-  test::TempDir temp;
-  const auto dir = temp.path() / "model";
+  zelvan::test::TempDir temp;
+  const std::filesystem::path dir = temp / "model";
   std::filesystem::create_directories(dir);
   for (const char *name :
        {"encoder-a.onnx", "encoder-a.int8.onnx", "decoder-a.onnx", "joiner-a.onnx"}) {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "speech/wav.h"
-#include "voice_helper.h"
-#include "wav_fixture.h"
+#include "tests/speech/voice_helper.h"
+#include "tests/speech/wav_fixture.h"
 
 namespace zelvan::speech::test {
 namespace {

@@ -22,8 +22,8 @@ class StubRecognizer final : public Recognizer {
   Recognition decode(std::span<const float> samples) override {
     decoded.push_back(samples.size());
     double sum = 0;
-    for (float x : samples) sum += double(x) * x;
-    lastRms = samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+    for (float x : samples) sum += static_cast<double>(x) * x;
+    lastRms = samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
     return {"xin chào", -0.25};
   }
 };
@@ -42,14 +42,10 @@ struct Served {
 
 Served serve(const std::string &input, StubRecognizer &recognizer) {
   MemorySource source(input);
-  CommandReader reader(source);
-  std::FILE *out = std::tmpfile();
+  LineReader reader(source);
+  StringSink out;
   const int status = runServer(reader, recognizer, out, nullptr);
-  std::string replies(std::size_t(std::ftell(out)), '\0');
-  std::rewind(out);
-  replies.resize(std::fread(replies.data(), 1, replies.size(), out));
-  std::fclose(out);
-  return {status, replies};
+  return {status, out.bytes()};
 }
 
 const std::string kReady = "{\"ok\":true,\"load_s\":1.50}\n";

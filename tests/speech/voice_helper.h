@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "temp_dir.h"
+#include "tests/helpers/child_process.h"
+#include "tests/helpers/temp_dir.h"
 
 namespace zelvan::speech::test {
+
+using zelvan::test::ChildProcess;
+using zelvan::test::TempDir;
 
 // The folder of the real sherpa-onnx 2.0.3 libraries: ZELVAN_SHERPA_DIR from the environment,
 // else the one configured at build time.
@@ -40,7 +44,7 @@ inline std::string readFile(const std::string &path) {
 class VoiceHelperTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(temp.path() / "model");
+    std::filesystem::create_directories(temp / "model");
     for (const char *name :
          {"encoder-a.onnx", "encoder-a.int8.onnx", "decoder-a.onnx", "joiner-a.onnx"}) {
       temp.write(std::string("model/") + name, "stand-in");

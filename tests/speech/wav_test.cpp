@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
-#include "wav_fixture.h"
+#include "tests/helpers/temp_dir.h"
+#include "tests/speech/wav_fixture.h"
 
 namespace zelvan::speech {
 namespace {
@@ -82,7 +82,7 @@ TEST(SpeechWav, ChannelsAreAveraged) {
 
 TEST(SpeechWav, ResamplingInterpolatesOverTheWholeSpan) {
   std::vector<float> ramp(441);
-  for (std::size_t k = 0; k < ramp.size(); ++k) ramp[k] = float(k);
+  for (std::size_t k = 0; k < ramp.size(); ++k) ramp[k] = static_cast<float>(k);
   const std::vector<float> out = resampleTo16k(ramp, 44100);
   ASSERT_EQ(out.size(), 160u);  // floor(441 * 16000 / 44100)
   for (std::size_t i = 0; i < out.size(); ++i) EXPECT_NEAR(out[i], i * 440.0 / 159.0, 1e-3) << i;
@@ -92,13 +92,13 @@ TEST(SpeechWav, ResamplingInterpolatesOverTheWholeSpan) {
 }
 
 TEST(SpeechWav, ReadsFilesAndRefusesMissingOnes) {
-  test::TempDir temp;
+  zelvan::test::TempDir temp;
   const auto samples =
       readWav16k(temp.write("a.wav", wavFile(2, 32000, std::vector<int16_t>(8, 16384))));
   ASSERT_TRUE(samples);
   EXPECT_EQ(*samples, std::vector<float>(2, 0.5f));
   EXPECT_FALSE(readWav16k(temp / "missing.wav"));
-  EXPECT_FALSE(readWav16k(temp.path().string()));
+  EXPECT_FALSE(readWav16k(temp.path()));
 }
 
 }  // namespace
