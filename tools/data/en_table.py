@@ -9,6 +9,7 @@ import collections
 import re
 
 import common
+import general
 
 MAX_LEVEL = 60
 # Less common SCOWL words still join when the English text uses them this often.
@@ -75,9 +76,11 @@ def main():
     for word, level in levels.items():
         if level <= MAX_LEVEL or counts[word] >= EXTRA_MIN:
             table[word] = max(counts[word], LEVEL_COUNT[level])
-    lines = (common.HERE / "tech_words.txt").read_text().splitlines()
-    for word in " ".join(l for l in lines if not l.startswith("#")).split():
+    for word in common.listed("tech_words.txt"):
         table[word] = max(counts[word], TECH_COUNT, table.get(word, 0))
+    for word in common.listed("en_left_out.txt"):
+        table.pop(word, None)
+    table = general.fold(table, general.scaled_counts(general.english_counts(), total))
     notice = (common.extract("scowl") / "usr/share/doc/scowl/copyright").read_text("latin-1")
     start = notice.index("  Copyright 2000")
     end = notice.index("warranty.", start) + len("warranty.")
