@@ -2,7 +2,8 @@
 those of the unaccented foreign words seen in Vietnamese text).
 
 Syllables come from hunspell-vi and the hand-checked vi_seen.txt, counts from
-the Vietnamese text extracted by catalogs.py, mozilla.py and prose.py; every
+the Vietnamese text extracted by catalogs.py, mozilla.py and prose.py (in
+vi_freq.tsv raised for everyday syllables from the subtitle ranks, general.py); every
 syllable is listed in both tone styles (hoà and hòa). Counts are also kept in
 the work folder for corrections.py."""
 
@@ -89,7 +90,8 @@ def main():
     # Single letters are variables and unit signs (x, c, s), not words.
     freq.update({w: n for w, n in foreign.items() if n >= MIN_FOREIGN and len(w) > 1})
     common.write_table("vi_freq.tsv", freq, total=total,
-                       header=["Word counts over Vietnamese text: word, count"])
+                       header=["Word counts over Vietnamese text: word, count (everyday syllables"
+                               " raised from film subtitles, see README.md)"])
 
 
 if __name__ == "__main__":
