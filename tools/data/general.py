@@ -42,8 +42,11 @@ def tarball(row):
     spec = f"{row['name']}@{row['version']}"
     path = folder / f"{row['name']}-{row['version']}.tgz"
     if not path.exists():
-        run = subprocess.run(["npm", "pack", "--silent", spec], cwd=folder,
-                             stdout=subprocess.DEVNULL)
+        try:
+            run = subprocess.run(["npm", "pack", "--silent", spec], cwd=folder,
+                                 stdout=subprocess.DEVNULL)
+        except FileNotFoundError:
+            common.fail("npm is needed to fetch the word-frequency lists (apt-get install npm)")
         if run.returncode or not path.exists():
             common.fail(f"cannot fetch {spec} (run npm pack {spec} by hand to see why)")
     if hashlib.sha1(path.read_bytes()).hexdigest() != row["sha1"]:
