@@ -36,7 +36,20 @@ std::vector<CorpusSet> evaluation_sets() {
   return {
       {"dev_vi_eval.tsv", SetKind::Vietnamese, vietnamese_methods(), {}},
       {"dev_en_eval.tsv", SetKind::English, {{"telex", 1, VUPA_TELEX}, {"vni", 2, VUPA_VNI}}, {}},
-      {"dev_mixed_eval.tsv", SetKind::Mixed, vietnamese_methods(), {}}};
+      {"dev_mixed_eval.tsv", SetKind::Mixed, vietnamese_methods(), {}},
+      {"dev_vi_eval.tsv", SetKind::Vietnamese, vietnamese_methods(), {}, true}};
+}
+
+std::string upper_case(const std::string &text) {
+  std::string out = text;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] >= 'a' && out[i] <= 'z') {
+      out[i] = static_cast<char>(out[i] - 'a' + 'A');
+    } else if ((static_cast<unsigned char>(out[i]) & 0xC0) == 0xC0) {
+      vupa_capitalize(&out[i]);  // the letter starting here, if Vietnamese; same length
+    }
+  }
+  return out;
 }
 
 std::optional<std::string> read_set(const std::string &dir, CorpusSet &set, size_t limit) {
@@ -51,8 +64,9 @@ std::optional<std::string> read_set(const std::string &dir, CorpusSet &set, size
     if (cols.size() != columns)
       return path + ": line " + std::to_string(number) + " has " + std::to_string(cols.size()) +
              " columns, expected " + std::to_string(columns);
-    Row row{cols[0], {}, set.kind == SetKind::English ? "-" : cols[6], {}};
-    for (const Method &m : set.methods) row.keys.push_back(cols[static_cast<size_t>(m.column)]);
+    auto text = [&](size_t c) { return set.capitals ? upper_case(cols[c]) : cols[c]; };
+    Row row{text(0), {}, set.kind == SetKind::English ? "-" : cols[6], {}};
+    for (const Method &m : set.methods) row.keys.push_back(text(static_cast<size_t>(m.column)));
     if (set.kind == SetKind::Mixed) row.foreign = split(cols[7], ' ');
     set.rows.push_back(std::move(row));
     if (limit && set.rows.size() >= limit) break;

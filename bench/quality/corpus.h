@@ -28,12 +28,18 @@ struct CorpusSet {
   SetKind kind;
   std::vector<Method> methods;
   std::vector<Row> rows;
+  bool capitals = false;  // sentences and keys upper-cased, as typed with Caps Lock
+
+  // The file name, and how its rows were changed.
+  std::string label() const { return capitals ? file + " in capitals" : file; }
 };
 
-// The three evaluation sets and the methods each holds.
+// The three evaluation sets and the methods each holds, and the Vietnamese set in capitals.
 std::vector<CorpusSet> evaluation_sets();
-// Reads the rows of a set from dir; an error message when the file cannot be read or a row is
-// malformed. limit > 0 keeps only the first limit rows.
+// Reads the rows of a set from dir (upper-cased for a set in capitals); an error message when the
+// file cannot be read or a row is malformed. limit > 0 keeps only the first limit rows.
 std::optional<std::string> read_set(const std::string &dir, CorpusSet &set, size_t limit);
+// The text with every letter a-z and every letter of the Vietnamese alphabet in upper case.
+std::string upper_case(const std::string &text);
 
 }  // namespace zelvan::quality

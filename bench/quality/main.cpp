@@ -1,6 +1,6 @@
-// bench_quality: types the development sets through the engine with the default options and the
-// shipped word tables, and reports how much of the text comes out right, per set and method,
-// with the most frequent wrong words.
+// bench_quality: types the development sets (and the Vietnamese one again in capitals) through
+// the engine with the default options and the shipped word tables, and reports how much of the
+// text comes out right, per set and method, with the most frequent wrong words.
 #include <zelvan/vupa.h>
 
 #include <algorithm>
@@ -26,14 +26,14 @@ const char kUsage[] =
     "  --data DIR     the word tables (default: resources/data of the sources)\n"
     "  --workers N    worker processes (default 3)\n"
     "  --limit N      only the first N sentences of each set\n"
-    "  --top N        wrong words listed per set and method (default 15)\n"
+    "  --top N        wrong words listed per set and method (default 30)\n"
     "  --set FILE     only this set, e.g. dev_en_eval.tsv\n"
     "  --options BITS engine options (default 211)\n";
 
 struct Args {
   std::string corpus = ZELVAN_SHARED_DIR "/corpus", data = ZELVAN_DATA_DIR, only;
   int workers = 3;
-  size_t limit = 0, top = 15;
+  size_t limit = 0, top = 30;
   uint32_t options = VUPA_OPT_DEFAULT;
 };
 
@@ -75,7 +75,7 @@ void print_tally(const char *label, const Tally &t, double goal = 0) {
 }
 
 void report(const CorpusSet &set, const Method &m, const Score &s, size_t top, size_t skipped) {
-  std::printf("%s, %s%s\n", set.file.c_str(), m.name.c_str(),
+  std::printf("%s, %s%s\n", set.label().c_str(), m.name.c_str(),
               skipped ? (" (" + std::to_string(skipped) + " rows without keys)").c_str() : "");
   bool english = set.kind == SetKind::English;
   print_tally(english ? "English words kept" : "Vietnamese words exact", s.words,

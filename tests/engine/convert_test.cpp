@@ -88,7 +88,7 @@ const CliCase kCliCases[] = {
     {"old_tone", "--options 0 --old-tone", "hoaf", 0, "hòa", ""},
     {"new_tone", "--options 0", "hoaf", 0, "hoà", ""},
     {"lines", "--lines --options 64", "ddi. vieetj\nvieetj", 0, "đi. Việt\nviệt\n", ""},
-    {"files_in_order", "@DIR@/good.txt - @DIR@/good.txt", "aa ", 0, "tiếng â tiếng ", ""},
+    {"files_in_order", "--no-data @DIR@/good.txt - @DIR@/good.txt", "aa ", 0, "tiếng â tiếng ", ""},
     {"help", "--help", "", 0, "usage: zelvan-convert", ""},
     {"invalid_utf8_file", "@DIR@/bad.txt", "", 1, "",
      "bad.txt: invalid UTF-8 at line 2, byte 3 of the line (offset 6)"},
@@ -105,6 +105,10 @@ const CliCase kCliCases[] = {
     {"fix_with_tables", "--fix --data @DIR@/data", "ko, Ko", 0, "không, Không", ""},
     {"accept_suggestion", "--data @DIR@/data", "as \u21E5as ", 0, "as as ", ""},
     {"data_missing", "--data @DIR@/nothing", "", 1, "", "no word tables could be read"},
+    {"installed_tables_by_default", "--options 243", "ko ", 0, "không ", ""},
+    {"no_data_bare_engine", "--no-data --options 243", "ko ", 0, "co ", ""},
+    {"lines_typed_by_fresh_engines", "--lines", "VIEETJ\nHOAF\n", 0, "VIỆT\nHOAF\n", ""},
+    {"data_and_no_data", "--no-data --data @DIR@/data", "", 2, "", "exclude each other"},
     {"data_without_folder", "--data", "", 2, "", "--data needs a folder"},
 };
 

@@ -37,17 +37,19 @@ void drop_last_char(std::string &out) {
 
 const char *const kUsage =
     "usage: zelvan-convert [--vni] [--old-tone] [--options BITS] [--lines] [--fix]\n"
-    "                      [--data DIR] [FILE...]\n"
+    "                      [--data DIR | --no-data] [FILE...]\n"
     "Types the UTF-8 text of each FILE (or of standard input) into the Zelvan typing engine, as\n"
     "Telex keys unless --vni is given, and prints the text the engine commits. A backspace\n"
     "character deletes, U+21E5 accepts the engine's suggestion.\n"
     "  --vni           type the keys as VNI\n"
     "  --old-tone      place tones in the old style (hòa, thúy)\n"
     "  --options BITS  the engine's option bits as a decimal number (default 211)\n"
-    "  --lines         type each line into a fresh field and print one line per input line\n"
+    "  --lines         type each line into a fresh engine and print one line per input line\n"
     "  --fix           fix each line as finished text (tone style, hook/tilde, corrections)\n"
     "                  instead of typing it\n"
-    "  --data DIR      load the word tables of DIR first (vi.tsv, en.tsv, ...)\n";
+    "  --data DIR      load the word tables of DIR (vi.tsv, en.tsv, ...) instead of the\n"
+    "                  installed ones, which are found as the input method finds them\n"
+    "  --no-data       type with the bare engine, without word tables\n";
 
 std::optional<std::string> parse_args(const std::vector<std::string> &args, Options &out,
                                       bool &help) {
@@ -68,6 +70,8 @@ std::optional<std::string> parse_args(const std::vector<std::string> &args, Opti
     } else if (a == "--data") {
       if (++i == args.size() || args[i].empty()) return "--data needs a folder";
       out.data_dir = args[i];
+    } else if (a == "--no-data") {
+      out.no_data = true;
     } else if (a == "--options") {
       if (++i == args.size()) return "--options needs a value";
       const std::string &v = args[i];
@@ -82,6 +86,7 @@ std::optional<std::string> parse_args(const std::vector<std::string> &args, Opti
     }
   }
   if (old_tone) out.bits |= VUPA_OPT_OLDTONE;
+  if (out.no_data && !out.data_dir.empty()) return "--data and --no-data exclude each other";
   return std::nullopt;
 }
 
@@ -97,13 +102,23 @@ std::optional<Utf8Error> find_invalid_utf8(std::string_view text) {
 }
 
 Converter::Converter(const Options &options)
-    : engine_(vupa_new()), lines_(options.lines), fix_(options.fix) {
-  vupa_set_method(engine_, options.method);
-  vupa_set_options(engine_, options.bits);
+    : engine_(nullptr),
+      method_(options.method),
+      bits_(options.bits),
+      lines_(options.lines),
+      fix_(options.fix) {
+  new_engine();
 }
 
 Converter::~Converter() {
   vupa_free(engine_);
+}
+
+void Converter::new_engine() {
+  vupa_free(engine_);
+  engine_ = vupa_new();
+  vupa_set_method(engine_, method_);
+  vupa_set_options(engine_, bits_);
 }
 
 std::string Converter::convert(std::string_view text) {
@@ -121,7 +136,8 @@ std::string Converter::convert(std::string_view text) {
   while (!text.empty()) {
     size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
-    vupa_reset(engine_);
+    vupa_user_clear();  // nothing an earlier line taught the engine
+    new_engine();
     type_text(line, out);
     out += '\n';
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "convert.h"
+#include "host/resources.h"
 
 namespace {
 
@@ -42,6 +43,22 @@ int convert_input(zelvan::convert::Converter &converter, const std::string &name
   return std::cout ? 0 : fail("cannot write the output", 1);
 }
 
+// Loads the word tables of --data, or else those the input method loads; none with --no-data.
+int load_word_tables(const zelvan::convert::Options &options) {
+  if (options.no_data) return 0;
+  std::string folder = options.data_dir;
+  if (folder.empty()) {
+    auto resources = zelvan::resourceFolder();
+    if (!resources)
+      return fail("no installed word tables found; give --data DIR, or --no-data to type without",
+                  1);
+    folder = (*resources / "data").string();
+  }
+  if (vupa_load_data_dir(folder.c_str()) < 0)
+    return fail("no word tables could be read from " + folder, 1);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -56,8 +73,7 @@ int main(int argc, char **argv) {
     return 0;
   }
   if (options.inputs.empty()) options.inputs.push_back("-");
-  if (!options.data_dir.empty() && vupa_load_data_dir(options.data_dir.c_str()) < 0)
-    return fail("no word tables could be read from " + options.data_dir, 1);
+  if (int status = load_word_tables(options)) return status;
   zelvan::convert::Converter converter(options);
   for (const std::string &input : options.inputs) {
     if (int status = convert_input(converter, input)) return status;

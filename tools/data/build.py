@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Regenerates every file of resources/data from Debian packages, in order.
+"""Regenerates every file of resources/data from Debian and npm packages, in order.
 Downloads go to $ZELVAN_DATA_WORK (default /tmp/zelvan-data), never into the repository."""
 
 import catalogs
 import corrections
 import en_table
+import general
 import mozilla
 import prose
 import readme
@@ -12,5 +13,6 @@ import shorthand
 import vi_tables
 
 if __name__ == "__main__":
-    for step in (catalogs, mozilla, prose, vi_tables, en_table, corrections, shorthand, readme):
+    for step in (catalogs, mozilla, prose, general, vi_tables, en_table, corrections, shorthand,
+                 readme):
         step.main()

@@ -81,6 +81,13 @@ def words(text):
     return WORD.findall(text.lower())
 
 
+def listed(name):
+    """The words of a hand-checked list beside the scripts: lines starting with # are comments,
+    a line may hold several words."""
+    lines = (HERE / name).read_text().splitlines()
+    return {word for line in lines if not line.startswith("#") for word in line.split()}
+
+
 def read_counts(path):
     counts = {}
     for line in Path(path).read_text().splitlines():

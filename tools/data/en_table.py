@@ -2,13 +2,15 @@
 words users type, and the other words the English text uses often (program
 names, abbreviations, the parts of hyphenated words such as wi-fi and add-ons,
 the first part of contractions such as doesn't), with counts from the English
-text extracted by catalogs.py, mozilla.py and prose.py. A word the text lacks
-gets a small count from its SCOWL level."""
+text extracted by catalogs.py, mozilla.py and prose.py, raised for everyday
+words from film subtitles (general.py). A word the text lacks gets a small count
+from its SCOWL level; the keys of en_left_out.txt are never words."""
 
 import collections
 import re
 
 import common
+import general
 
 MAX_LEVEL = 60
 # Less common SCOWL words still join when the English text uses them this often.
@@ -75,13 +77,16 @@ def main():
     for word, level in levels.items():
         if level <= MAX_LEVEL or counts[word] >= EXTRA_MIN:
             table[word] = max(counts[word], LEVEL_COUNT[level])
-    lines = (common.HERE / "tech_words.txt").read_text().splitlines()
-    for word in " ".join(l for l in lines if not l.startswith("#")).split():
+    for word in common.listed("tech_words.txt"):
         table[word] = max(counts[word], TECH_COUNT, table.get(word, 0))
+    for word in common.listed("en_left_out.txt"):
+        table.pop(word, None)
+    table = general.fold(table, general.scaled_counts(general.english_counts(), total))
     notice = (common.extract("scowl") / "usr/share/doc/scowl/copyright").read_text("latin-1")
     start = notice.index("  Copyright 2000")
     end = notice.index("warranty.", start) + len("warranty.")
-    header = ["English words: word, count in English text. The words come from SCOWL:"]
+    header = ["English words: word, count in English text (everyday words raised from film",
+              "subtitles). The words come from SCOWL:"]
     header += [line.strip() for line in notice[start:end].splitlines()]
     common.write_table("en.tsv", table, total=total, header=header + ["See README.md."])
 

@@ -1,9 +1,11 @@
 """Writes resources/data/README.md: what each file holds, every source package
 with its version and license, and how to regenerate the files."""
 
+import json
 import re
 
 import common
+import general
 
 ROLES = {
     "syllables": "vi.tsv (the syllable list)",
@@ -13,6 +15,8 @@ ROLES = {
     "catalog": "vi.tsv, vi_freq.tsv, en.tsv (counts), corrections checks",
     "mozilla-vi": "vi.tsv, vi_freq.tsv (counts), corrections checks",
     "mozilla-en": "en.tsv (counts)",
+    "vi-general": "vi_freq.tsv (counts of everyday syllables, from ranks)",
+    "en-general": "en.tsv (counts of everyday words)",
 }
 # Licenses of the parts we use where the copyright file covers many works.
 KNOWN = {"hunspell-vi": "GPL-2 (the Vietnamese list, dictionaries/vi)",
@@ -42,6 +46,16 @@ def source_rows():
     return rows
 
 
+def npm_rows():
+    """The general-domain lists, with the license their package.json declares."""
+    rows = []
+    for role, row in general.package_rows().items():
+        manifest = json.loads(general.read_member(role, "package/package.json"))
+        rows.append(f"| {row['name']} (npm) | {row['version']} | {manifest['license']} "
+                    f"| {ROLES[role]} |")
+    return rows
+
+
 def scowl_notice():
     """The whole copyright file of SCOWL, whose notice must travel with en.tsv."""
     text = (common.extract("scowl") / "usr/share/doc/scowl/copyright").read_text("latin-1")
@@ -50,7 +64,7 @@ def scowl_notice():
 
 def main():
     template = (common.HERE / "README.template.md").read_text()
-    text = template.replace("@SOURCES@", "\n".join(source_rows()))
+    text = template.replace("@SOURCES@", "\n".join(source_rows() + npm_rows()))
     text = text.replace("@SCOWL@", scowl_notice())
     (common.OUT / "README.md").write_text(text)
     print("README.md written")
