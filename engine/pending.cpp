@@ -14,15 +14,6 @@ bool is_space(const char *t) {
   return t[0] == ' ' && !t[1];
 }
 
-bool same_ignoring_ascii_case(const char *a, const char *b) {
-  for (; *a && *b; ++a, ++b) {
-    char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
-    char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
-    if (x != y) return false;
-  }
-  return *a == *b;
-}
-
 void lower_reading(const char *reading, int old_style, char *out, size_t size) {
   v_syllable s;
   out[0] = '\0';
@@ -31,10 +22,11 @@ void lower_reading(const char *reading, int old_style, char *out, size_t size) {
 
 // Scores the pending word again, with a prior halfway between its own and the next word's.
 void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
-  double prior = (e.pending_prior + (mode == VUPA_LANG_FOREIGN ? 0.85 : 0.1)) / 2;
+  double next = mode == VUPA_LANG_FOREIGN ? kPriorAfterForeign : kPriorAfterVietnamese;
+  double prior = (e.pending_prior + next) / 2;
   bool foreign = vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower, e.pending_vi_other,
                                    e.pending_adjacent, prior);
-  if (foreign == (e.pending_lang == 'e')) return;
+  if (foreign == (e.pending_lang == kChoiceAsTyped)) return;
   char text[VUPA_TEXT_SIZE];
   copy_cut(text, sizeof text, foreign ? e.pending_keys : e.pending_vi);
   if (e.pending_capitalized) capitalize(text, sizeof text);
@@ -43,8 +35,8 @@ void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
   copy_cut(edit.commit, sizeof edit.commit, text);
   append_cut(edit.commit, sizeof edit.commit, " ");
   append_cut(edit.commit, sizeof edit.commit, e.pending_after);
-  e.last_lang = foreign ? VUPA_LANG_FOREIGN : VUPA_LANG_VI;
-  if (e.personal_pending[0]) lower_form(text, e.personal_pending, sizeof e.personal_pending);
+  note_last_language(e, foreign ? VUPA_LANG_FOREIGN : VUPA_LANG_VI);
+  replace_personal(e, text);
   w.corrected = 1;
 }
 
@@ -62,7 +54,7 @@ void record_pending(vupa_engine &e, const WordCommit &w) {
   e.pending_prior = w.prior;
   e.pending_adjacent = st.mark_adjacent;
   // A word capitalised at a sentence start still went out as typed.
-  e.pending_lang = same_ignoring_ascii_case(d.text, w.keys) ? 'e' : 'v';
+  e.pending_lang = same_ignoring_ascii_case(d.text, w.keys) ? kChoiceAsTyped : kChoiceVietnamese;
   copy_cut(e.pending_output, sizeof e.pending_output, d.text);
   e.pending_after[0] = '\0';
   e.pending_after_words = 0;
@@ -72,6 +64,10 @@ void record_pending(vupa_engine &e, const WordCommit &w) {
 }
 
 }  // namespace
+
+void drop_pending(vupa_engine &e) {
+  e.pending = 0;
+}
 
 void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   const Decision &d = w.decision;
@@ -85,7 +81,7 @@ void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   }
   bool caps_ok = !e.pending_caps || (mode == VUPA_LANG_VI && is_all_caps(d.text));
   if (waiting && mode != VUPA_LANG_UNKNOWN && caps_ok) decide_again(e, w, edit, mode);
-  e.pending = 0;
+  drop_pending(e);
   if (d.ambiguous && !w.expanded) record_pending(e, w);
 }
 

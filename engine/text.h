@@ -2,7 +2,7 @@
 // UTF-8 character, and every result is NUL-terminated.
 #pragma once
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 namespace zelvan {
 

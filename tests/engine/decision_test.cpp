@@ -126,8 +126,8 @@ TEST_F(WithWords, PairCorrectionDeletesThePreviousWordAndItsSpace) {
 // An English word capitalised at a sentence start went out as typed: a later decision that
 // agrees with it rewrites nothing.
 TEST_F(WithWords, CapitalisedForeignPendingWordCountsAsTyped) {
-  load_table('e', "this\t50000\n");
-  load_table('v', "thí\n");
+  load_table(kTableEnglish, "this\t50000\n");
+  load_table(kTableSyllables, "thí\n");
   vupa_set_options(e_, VUPA_OPT_AUTOLANG | VUPA_OPT_PUNCT);
   type("chaof. this");
   vupa_key(e_, ' ', &edit_);

@@ -1,7 +1,7 @@
 // Small word tables for engine tests: every table emptied, then filled from tab-separated text.
 #pragma once
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <string>
 
