@@ -3,6 +3,7 @@
 #include <array>
 
 #include "letters.h"
+#include "pipeline.h"
 
 using namespace zelvan;
 
@@ -56,6 +57,10 @@ constexpr KeyActions spread(const KeyAction (&table)[N]) {
 
 constexpr KeyActions kTelexActions = spread(kTelex);
 constexpr KeyActions kVniActions = spread(kVni);
+
+const KeyActions &actions_of(int method) {
+  return method == VUPA_VNI ? kVniActions : kTelexActions;
+}
 
 struct Composer {
   v_syllable &s;
@@ -281,6 +286,10 @@ struct Composer {
 
 }  // namespace
 
+bool zelvan::is_tone_key(int method, char key) {
+  return actions_of(method)[static_cast<unsigned char>(key)].action == kTone;
+}
+
 extern "C" void vupa_compose(const vupa_engine *e, v_syllable *out, vupa_compose_stats *stats,
                              int strict) {
   if (!out) return;
@@ -291,7 +300,7 @@ extern "C" void vupa_compose(const vupa_engine *e, v_syllable *out, vupa_compose
   st.strict = strict ? 1 : 0;
   if (e) {
     Composer c{*out, st, strict != 0};
-    const KeyActions &actions = e->method == VUPA_VNI ? kVniActions : kTelexActions;
+    const KeyActions &actions = actions_of(e->method);
     int n = e->key_count < 0 ? 0 : e->key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e->key_count;
     for (int i = 0; i < n; ++i) {
       char key = e->keys[i];

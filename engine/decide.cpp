@@ -15,10 +15,8 @@ namespace {
 constexpr int kMaxToneChanges = 2;
 // A word known to both tables takes the language in which it is this many times more frequent.
 constexpr double kClearlyMoreFrequent = 30;
-
-bool is_digit(uint32_t c) {
-  return c >= '0' && c <= '9';
-}
+// Fewer keys than this in capitals are an abbreviation rather than a word.
+constexpr int kMinCapsKeys = 4;
 
 KeyShape key_shape(const char *keys, int n) {
   bool upper = false, lower = false, upper_after_lower = false;
@@ -106,13 +104,12 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   if (!w.changed || !w.autolang) return false;
   bool in_v = w.valid && dict_has(kTableSyllables, w.reading_lower);
   uint32_t cnt = in_v ? dict_count(kTableSyllables, w.reading_lower) : 0;
-  bool tone_key_last = std::strchr(w.e->method == VUPA_VNI ? "12345" : "sfrxj",
-                                   w.keys_lower[w.count - 1]) != nullptr;
+  bool tone_key_last = is_tone_key(w.e->method, w.keys_lower[w.count - 1]);
   bool code = code_like(w, following, plainly_vietnamese(w, cnt, tone_key_last));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
   // A frequent word whose only tone key came last in capitals (VIEETJ, NGUOWIF; in VNI the tone
   // keys are the digits, so CANH3 is the same case).
-  bool frequent_caps = !w.english && in_v && w.st.tone_count == 1 && w.count >= 4 &&
+  bool frequent_caps = !w.english && in_v && w.st.tone_count == 1 && w.count >= kMinCapsKeys &&
                        cnt >= kFrequentFrom && tone_key_last;
   bool go_on;
   if (w.shape != kShapeCapitals || caps_continue || frequent_caps) {

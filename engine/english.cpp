@@ -13,6 +13,10 @@ namespace {
 constexpr double kLowPrior = kPriorAfterVietnamese + 1e-9;
 // Personal usage counts fully once the user has typed this many words.
 constexpr double kPersonalScale = 5000.0;
+// Below an even prior the context leans Vietnamese: the user's Vietnamese usage then counts, and
+// a mark from a doubled key cuts the prior to this share of itself.
+constexpr double kEvenPrior = 0.5;
+constexpr double kDoubledKeyShare = 0.3;
 
 uint32_t count_of(int letter, const char *word) {
   return word && *word ? dict_count(letter, word) : 0;
@@ -38,10 +42,10 @@ extern "C" int vupa_english_wins(const vupa_engine *e, const char *kl, const cha
   if (sp > 0) {
     double w = std::min(sp / kPersonalScale, 1.0) / (sp + kPersonalScale);
     if (prior > kLowPrior) pe += personal * w;
-    if (prior <= 0.5)
+    if (prior <= kEvenPrior)
       pv += w * std::max(count_of(kTablePersonal, v1), count_of(kTablePersonal, v2));
   }
   // A mark made by a doubled key (aa, dd, ow) is strong evidence for Vietnamese.
-  double a = adjacent && prior < 0.5 ? 0.3 * prior : prior;
+  double a = adjacent && prior < kEvenPrior ? kDoubledKeyShare * prior : prior;
   return a * pe > (1 - a) * pv ? 1 : 0;
 }

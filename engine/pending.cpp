@@ -10,6 +10,9 @@ namespace zelvan {
 
 namespace {
 
+// Unknown words that may follow the pending word before the second decision gives up.
+constexpr int kMaxWordsAfter = 2;
+
 bool is_space(const char *t) {
   return t[0] == ' ' && !t[1];
 }
@@ -73,7 +76,8 @@ void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   const Decision &d = w.decision;
   int mode = d.reason == kReasonBothTables ? VUPA_LANG_UNKNOWN : d.mode;
   bool waiting = e.pending && e.space_before && edit.backspace == 0 && !w.expanded;
-  if (waiting && mode == VUPA_LANG_UNKNOWN && e.pending_after_words <= 1 && is_space(w.term)) {
+  if (waiting && mode == VUPA_LANG_UNKNOWN && e.pending_after_words < kMaxWordsAfter &&
+      is_space(w.term)) {
     append_cut(e.pending_after, sizeof e.pending_after, d.text);
     append_cut(e.pending_after, sizeof e.pending_after, w.term);
     ++e.pending_after_words;

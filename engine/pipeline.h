@@ -53,6 +53,8 @@ struct WordCommit {
 // Language decision on the engine's current keys; following is the character after the word
 // (0 while composing). Fills the ambiguous flag only when asked for.
 void decide_language(const vupa_engine &e, uint32_t following, bool want_ambiguous, Decision &out);
+// True when the lower-cased key sets a tone in the typing method.
+bool is_tone_key(int method, char key);
 // English prior of the word being committed, from the languages of the previous words.
 double english_prior(const vupa_engine &e);
 // True when a lower-case word is a known Vietnamese word.

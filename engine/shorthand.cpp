@@ -8,10 +8,6 @@ namespace zelvan {
 
 namespace {
 
-bool is_digit(uint32_t c) {
-  return c >= '0' && c <= '9';
-}
-
 // The entry for the keys, else for the word, else for its composed reading.
 const char *find_entry(const WordCommit &w, char *lower_keys, size_t size) {
   copy_lower_ascii(lower_keys, size, w.keys);
