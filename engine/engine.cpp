@@ -22,10 +22,6 @@ void clear(vupa_engine &e, vupa_edit &edit) {
   withdraw_suggestion(e);
 }
 
-void commit_bare(vupa_engine &e, vupa_edit &edit) {
-  vupa_commit_word(e, edit, "");
-}
-
 void start_word(vupa_engine &e) {
   retype_note_word_start(e);
   note_word_start(e);
@@ -33,7 +29,7 @@ void start_word(vupa_engine &e) {
 
 int add_key(vupa_engine &e, vupa_edit &edit, uint32_t cp) {
   if (e.key_count >= VUPA_MAX_KEYS) {
-    commit_bare(e, edit);
+    vupa_commit_word(e, edit, "");
     start_word(e);
   } else if (e.key_count <= 0) {
     start_word(e);
@@ -93,7 +89,7 @@ extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
     return 0;
   }
   if (cp < 32 || cp == 127) {
-    commit_bare(*e, *edit);
+    vupa_commit_word(*e, *edit, "");
     // The application inserts the key itself (a line break, a tab): the next word does not
     // follow the character before it, so a full stop there does not make it look like code.
     note_char_before_caret(*e, cp);
@@ -124,5 +120,5 @@ extern "C" int vupa_backspace(vupa_engine *e, vupa_edit *edit) {
 extern "C" void vupa_flush(vupa_engine *e, vupa_edit *edit) {
   if (!e || !edit) return;
   clear(*e, *edit);
-  commit_bare(*e, *edit);
+  vupa_commit_word(*e, *edit, "");
 }

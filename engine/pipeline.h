@@ -72,7 +72,8 @@ void learn_choice(const char *lower_keys, char value);
 void vupa_render_preedit(vupa_engine &e, vupa_edit &edit);
 void vupa_commit_word(vupa_engine &e, vupa_edit &edit, const char *term);
 
-// Each group of engine state changes only in the file that owns it, through these calls.
+// Each group of engine state changes only in the file that owns it; other files go through
+// these calls. Method and options change only through the public calls.
 
 // engine.cpp, the keys of the word in progress: the word is done with.
 void drop_keys(vupa_engine &e);

@@ -240,20 +240,20 @@ enum Choice : char {
 // Reason codes of a language decision (vupa_decide).
 enum DecisionReason : int {
   kReasonDefault = 0,
-  kReasonForeign = 1,
-  kReasonAsTyped = 2,
-  kReasonUndecided = 3,
-  kReasonBothTables = 4,
+  kReasonForeign = 1,     // a foreign word
+  kReasonAsTyped = 2,     // left as typed: code-like context, capitals, too many keys
+  kReasonUndecided = 3,   // not settled: the word in progress may still go either way
+  kReasonBothTables = 4,  // known to both word tables, decided by their frequencies
 };
 
 // Tones of a syllable (v_syllable.tone).
 enum Tone : uint32_t {
-  kToneLevel = 0,
-  kToneAcute = 1,
-  kToneGrave = 2,
-  kToneHook = 3,
-  kToneTilde = 4,
-  kToneDot = 5,
+  kToneLevel = 0,  // ngang
+  kToneAcute = 1,  // sắc
+  kToneGrave = 2,  // huyền
+  kToneHook = 3,   // hỏi, the hook above
+  kToneTilde = 4,  // ngã
+  kToneDot = 5,    // nặng, the dot below
 };
 
 }  // namespace zelvan
