@@ -8,7 +8,10 @@
 namespace zelvan::test {
 
 inline void clear_word_tables() {
-  for (const char *l = "vlfreckspo"; *l; ++l) dict_clear(*l);
+  for (int table :
+       {kTableSyllables, kTableIrregular, kTableFrequencies, kTableOtherWords, kTableEnglish,
+        kTableCorrections, kTableKeepPairs, kTableShorthand, kTableLearned, kTablePersonal})
+    dict_clear(table);
 }
 
 inline void load_table(int letter, const std::string &text) {
