@@ -52,7 +52,9 @@ void begin(vupa_engine &e, const char *term, WordCommit &w) {
   decide_language(e, *term ? utf8_get(&p) : 0, true, w.decision);
   w.prior = english_prior(e);
   v_syllable s;
-  vupa_compose(&e, &s, nullptr, 0);
+  vupa_compose_stats st;
+  vupa_compose(&e, &s, &st, 0);
+  w.doubled = st.mark_adjacent != 0;
   v_render(&s, (e.options & VUPA_OPT_OLDTONE) != 0, w.reading, sizeof w.reading);
   w.changed = w.key_count <= V_MAX_LETTERS && std::strcmp(w.reading, w.keys) != 0;
 }

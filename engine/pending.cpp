@@ -45,9 +45,6 @@ void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
 
 void record_pending(vupa_engine &e, const WordCommit &w) {
   const Decision &d = w.decision;
-  vupa_compose_stats st;
-  v_syllable s;
-  vupa_compose(&e, &s, &st, 0);
   bool old_style = e.options & VUPA_OPT_OLDTONE;
   copy_cut(e.pending_keys, sizeof e.pending_keys, w.keys);
   lower_form(w.keys, e.pending_keys_lower, sizeof e.pending_keys_lower);
@@ -55,7 +52,7 @@ void record_pending(vupa_engine &e, const WordCommit &w) {
   lower_reading(w.reading, 0, e.pending_vi_lower, sizeof e.pending_vi_lower);
   lower_reading(w.reading, !old_style, e.pending_vi_other, sizeof e.pending_vi_other);
   e.pending_prior = w.prior;
-  e.pending_adjacent = st.mark_adjacent;
+  e.pending_adjacent = w.doubled;
   // A word capitalised at a sentence start still went out as typed.
   e.pending_lang = same_ignoring_ascii_case(d.text, w.keys) ? kChoiceAsTyped : kChoiceVietnamese;
   copy_cut(e.pending_output, sizeof e.pending_output, d.text);

@@ -44,6 +44,7 @@ struct WordCommit {
   char reading[VUPA_TEXT_SIZE];  // R: the composed reading in the configured tone style
   bool changed;                  // R differs from K and the word was composed
   double prior;                  // English prior from the languages of the previous words
+  bool doubled;                  // a mark came from a doubled key (aa, ow, dd)
   int corrected;
   bool relearned;    // the delete-and-retype rule replaced the word
   bool expanded;     // shorthand expanded the word
