@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxToneChanges = 2;
 // A word known to both tables takes the language in which it is this many times more frequent.
 constexpr double kClearlyMoreFrequent = 30;
-// Fewer keys than this in capitals are an abbreviation rather than a word.
+// Shorter words are too often abbreviations for a lone final tone key to mark them Vietnamese.
 constexpr int kMinCapsKeys = 4;
 
 KeyShape key_shape(const char *keys, int n) {
