@@ -3,6 +3,7 @@
 #include "source_text.h"
 
 #include <gtest/gtest.h>
+
 #include "vupa_internal.h"
 
 namespace {
