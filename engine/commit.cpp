@@ -23,11 +23,11 @@ bool is_space(const char *t) {
 // Only a terminator is committed: punctuation right after a Vietnamese word takes the place of
 // the space that followed it, and a space after a sentence end capitalises the next word.
 void commit_terminator(vupa_engine &e, vupa_edit &edit, const char *t) {
-  e.pending = 0;
+  drop_pending(e);
   bool punct = e.options & VUPA_OPT_PUNCT;
   if (punct && is_punct(t) && e.auto_space) {
     edit.backspace = 1;
-    e.retype_state = 0;
+    retype_forget(e);
     e.sentence_end = is_sentence_end(t);
     e.capitalize_next = 0;
   } else if (punct && is_space(t)) {
@@ -52,7 +52,9 @@ void begin(vupa_engine &e, const char *term, WordCommit &w) {
   decide_language(e, *term ? utf8_get(&p) : 0, true, w.decision);
   w.prior = english_prior(e);
   v_syllable s;
-  vupa_compose(&e, &s, nullptr, 0);
+  vupa_compose_stats st;
+  vupa_compose(&e, &s, &st, 0);
+  w.doubled = st.mark_adjacent != 0;
   v_render(&s, (e.options & VUPA_OPT_OLDTONE) != 0, w.reading, sizeof w.reading);
   w.changed = w.key_count <= V_MAX_LETTERS && std::strcmp(w.reading, w.keys) != 0;
 }
@@ -109,9 +111,9 @@ void remember_context(vupa_engine &e, const WordCommit &w, const vupa_edit &edit
 void commit_in_progress(vupa_engine &e, vupa_edit &edit, const char *t) {
   WordCommit w;
   begin(e, t, w);
-  bool relearn = (e.options & VUPA_OPT_LEARN) && e.retype_state == 2;
+  bool relearn = (e.options & VUPA_OPT_LEARN) && retype_ready(e);
   w.relearned = relearn && apply_retype_rule(e, w);
-  e.key_count = 0;
+  drop_keys(e);
   if (!w.relearned && (e.options & VUPA_OPT_SPELL)) apply_corrections(e, w, edit);
   if (!w.relearned && (e.options & VUPA_OPT_SHORTHAND)) expand_shorthand(e, w);
   capitalize_sentence_start(e, w);
@@ -123,7 +125,7 @@ void commit_in_progress(vupa_engine &e, vupa_edit &edit, const char *t) {
   bool vi = counts_as_vietnamese(e, w.decision);
   e.auto_space = vi && is_space(t);
   e.sentence_end = vi && is_sentence_end(t);
-  e.suggestion[0] = '\0';
+  withdraw_suggestion(e);
   if (e.options & VUPA_OPT_SUGGEST) record_suggestion(e, w);
   remember_context(e, w, edit);
   if (edit.commit[0]) e.last_char = last_cp(edit.commit);
@@ -131,6 +133,37 @@ void commit_in_progress(vupa_engine &e, vupa_edit &edit, const char *t) {
 }
 
 }  // namespace
+
+void forget_context(vupa_engine &e) {
+  e.last_char = 0;
+  e.space_before = 0;
+  e.prev_word[0] = e.prev_prev_word[0] = '\0';
+  e.auto_space = e.sentence_end = e.capitalize_next = 0;
+}
+
+void note_deletion(vupa_engine &e) {
+  e.auto_space = e.sentence_end = e.capitalize_next = e.space_before = 0;
+}
+
+void note_word_start(vupa_engine &e) {
+  e.char_before_word = e.last_char;
+}
+
+void note_char_before_caret(vupa_engine &e, uint32_t cp) {
+  e.last_char = cp;
+}
+
+void note_last_language(vupa_engine &e, int lang) {
+  e.last_lang = lang;
+}
+
+void note_accepted(vupa_engine &e, const vupa_edit &edit, const char *word, bool auto_space) {
+  e.last_lang = edit.mode;
+  copy_cut(e.prev_word, sizeof e.prev_word, word);
+  e.auto_space = auto_space;
+  e.sentence_end = 0;
+  e.last_char = last_cp(edit.commit);
+}
 
 void vupa_commit_word(vupa_engine &e, vupa_edit &edit, const char *term) {
   if (e.key_count <= 0) return commit_terminator(e, edit, term);

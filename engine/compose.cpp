@@ -1,6 +1,9 @@
 // Composition of the current word's raw keys into one syllable, for Telex and VNI. The whole key
 // sequence is replayed from the first key on every call; nothing is patched incrementally.
+#include <array>
+
 #include "letters.h"
+#include "pipeline.h"
 
 using namespace zelvan;
 
@@ -8,6 +11,55 @@ namespace {
 
 char lower_key(char k) {
   return (k >= 'A' && k <= 'Z') ? static_cast<char>(k + 32) : k;
+}
+
+// What a key does to the word: it is a plain letter unless its method's table says otherwise.
+enum Action : uint8_t {
+  kLetter,            // appended as typed
+  kTone,              // sets the tone arg, or takes it off when it is already set
+  kCircumflex,        // a circumflex on the last a, e or o equal to arg (any of them for 0)
+  kHorn,              // a horn or breve by the command key arg ('w', '7' or '8')
+  kHornOrU,           // a horn, or a lone ư when the word has no vowel yet
+  kStrokeLastLetter,  // a stroke on a d directly before the key
+  kStrokeLastD,       // a stroke on the last d of the word
+  kRemoveTone,        // takes the tone off
+};
+
+struct KeyAction {
+  char key;  // lower case
+  Action action = kLetter;
+  uint32_t arg = 0;
+};
+
+constexpr KeyAction kTelex[] = {
+    {'a', kCircumflex, 'a'},  {'e', kCircumflex, 'e'},  {'o', kCircumflex, 'o'},
+    {'d', kStrokeLastLetter}, {'s', kTone, kToneAcute}, {'f', kTone, kToneGrave},
+    {'r', kTone, kToneHook},  {'x', kTone, kToneTilde}, {'j', kTone, kToneDot},
+    {'w', kHornOrU},          {'z', kRemoveTone},
+};
+
+constexpr KeyAction kVni[] = {
+    {'1', kTone, kToneAcute}, {'2', kTone, kToneGrave}, {'3', kTone, kToneHook},
+    {'4', kTone, kToneTilde}, {'5', kTone, kToneDot},   {'6', kCircumflex, 0},
+    {'7', kHorn, '7'},        {'8', kHorn, '8'},        {'9', kStrokeLastD},
+    {'0', kRemoveTone},
+};
+
+// A method's table spread over every byte, so that a key finds its action in one step.
+using KeyActions = std::array<KeyAction, 256>;
+
+template <size_t N>
+constexpr KeyActions spread(const KeyAction (&table)[N]) {
+  KeyActions all{};
+  for (const KeyAction &a : table) all[static_cast<unsigned char>(a.key)] = a;
+  return all;
+}
+
+constexpr KeyActions kTelexActions = spread(kTelex);
+constexpr KeyActions kVniActions = spread(kVni);
+
+const KeyActions &actions_of(int method) {
+  return method == VUPA_VNI ? kVniActions : kTelexActions;
 }
 
 struct Composer {
@@ -165,15 +217,15 @@ struct Composer {
     return true;
   }
 
-  void telex_w(char key) {
+  void horn_or_u(char key) {
     if (horn('w', key)) return;
     if (st.horn_undone || has_vowel() || s.count >= V_MAX_LETTERS) return append(key);
     st.horn_u_pos = s.count;
     s.letters[s.count++] = {'u', V_MARK_HORN, static_cast<uint8_t>(key == 'W')};
   }
 
-  // d gives a stroke to a d directly before it (Telex) or to the last d of the word (VNI 9).
-  void stroke(int at, char key, char undo_key) {
+  // A stroke on the d at the given index; a second stroke key takes it off again.
+  void stroke(int at, char key) {
     v_letter &l = s.letters[at];
     if (l.mark != V_MARK_STROKE) {
       l.mark = V_MARK_STROKE;
@@ -182,66 +234,40 @@ struct Composer {
     }
     l.mark = 0;
     st.stroke_undone = 1;
-    (undo_key == st.prev_key ? st.undo_adjacent : st.undo_later) = 1;
+    note_undo(lower_key(key));
     append(key);
   }
 
-  void telex(char key) {
-    char k = lower_key(key);
-    switch (k) {
-      case 'a':
-      case 'e':
-      case 'o':
-        if (!circumflex(k, key)) append(key);
-        return;
-      case 'd':
-        if (s.count > 0 && s.letters[last()].base == 'd' && !st.stroke_undone)
-          return stroke(last(), key, 'd');
-        return append(key);
-      case 's':
-        return tone(1, key);
-      case 'f':
-        return tone(2, key);
-      case 'r':
-        return tone(3, key);
-      case 'x':
-        return tone(4, key);
-      case 'j':
-        return tone(5, key);
-      case 'w':
-        return telex_w(key);
-      case 'z':
-        if (!remove_tone()) append(key);
-        return;
-      default:
-        return append(key);
-    }
-  }
-
-  void vni_stroke(char key) {
+  // Telex strokes a d directly before the key; VNI strokes the last d of the word.
+  void stroke_d(char key, bool only_last_letter) {
     int at = last();
-    while (at >= 0 && s.letters[at].base != 'd') --at;
-    if (at < 0 || st.stroke_undone || (strict && at != last())) return append(key);
-    stroke(at, key, '9');
+    while (at >= 0 && s.letters[at].base != 'd' && !only_last_letter) --at;
+    bool found = at >= 0 && s.letters[at].base == 'd';
+    if (!found || st.stroke_undone || (strict && at != last())) return append(key);
+    stroke(at, key);
   }
 
-  void vni(char key) {
-    if (key >= '1' && key <= '5') return tone(static_cast<uint32_t>(key - '0'), key);
-    switch (key) {
-      case '6':
-        if (!circumflex(0, key)) append(key);
+  void apply(const KeyAction &a, char key) {
+    switch (a.action) {
+      case kLetter:
+        return append(key);
+      case kTone:
+        return tone(a.arg, key);
+      case kCircumflex:
+        if (!circumflex(static_cast<char>(a.arg), key)) append(key);
         return;
-      case '7':
-      case '8':
-        if (!horn(key, key)) append(key);
+      case kHorn:
+        if (!horn(static_cast<char>(a.arg), key)) append(key);
         return;
-      case '9':
-        return vni_stroke(key);
-      case '0':
+      case kHornOrU:
+        return horn_or_u(key);
+      case kStrokeLastLetter:
+        return stroke_d(key, true);
+      case kStrokeLastD:
+        return stroke_d(key, false);
+      case kRemoveTone:
         if (!remove_tone()) append(key);
         return;
-      default:
-        return append(key);
     }
   }
 
@@ -260,6 +286,10 @@ struct Composer {
 
 }  // namespace
 
+bool zelvan::is_tone_key(int method, char key) {
+  return actions_of(method)[static_cast<unsigned char>(key)].action == kTone;
+}
+
 extern "C" void vupa_compose(const vupa_engine *e, v_syllable *out, vupa_compose_stats *stats,
                              int strict) {
   if (!out) return;
@@ -270,10 +300,11 @@ extern "C" void vupa_compose(const vupa_engine *e, v_syllable *out, vupa_compose
   st.strict = strict ? 1 : 0;
   if (e) {
     Composer c{*out, st, strict != 0};
+    const KeyActions &actions = actions_of(e->method);
     int n = e->key_count < 0 ? 0 : e->key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e->key_count;
     for (int i = 0; i < n; ++i) {
       char key = e->keys[i];
-      e->method == VUPA_VNI ? c.vni(key) : c.telex(key);
+      c.apply(actions[static_cast<unsigned char>(lower_key(key))], key);
       st.prev_key = lower_key(key);
     }
     c.finish();

@@ -2,6 +2,7 @@
 // up committed in the field.
 #include <cstring>
 
+#include "pipeline.h"
 #include "text.h"
 
 using namespace zelvan;
@@ -9,7 +10,6 @@ using namespace zelvan;
 namespace {
 
 constexpr uint32_t kBackspace = 8;
-constexpr uint32_t kAcceptSuggestion = 0x21E5;  // ⇥, the Tab that takes the suggestion
 
 bool is_continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -31,7 +31,7 @@ void apply(const vupa_edit &edit, char *out, size_t size, size_t &len) {
 
 extern "C" int vupa_type_char(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
   if (!e || !edit) return 0;
-  if (cp == kAcceptSuggestion) {
+  if (cp == VUPA_ACCEPT_SUGGESTION) {
     vupa_accept_suggestion(e, edit);
     return 1;
   }
@@ -52,7 +52,7 @@ extern "C" size_t vupa_convert(vupa_engine *e, const char *input, char *out, siz
   if (!out || size == 0) return 0;
   out[0] = '\0';
   if (!e || !input) return 0;
-  e->last_char = 0;
+  note_char_before_caret(*e, 0);  // the text starts the field
   size_t len = 0;
   vupa_edit edit;
   for (const char *p = input; *p;) {

@@ -33,7 +33,7 @@ bool pair_correction(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   bool prev_changes = std::strcmp(prev, e.prev_word) != 0;
   if (prev_changes && e.prev_prev_word[0]) {
     pair_key(e.prev_prev_word, e.prev_word, key, sizeof key);
-    if (dict_has('k', key)) return false;  // the earlier word makes the pair right
+    if (dict_has(kTableKeepPairs, key)) return false;  // the earlier word makes the pair right
   }
   if (prev_changes) {
     edit.backspace = static_cast<int32_t>(utf8_count(e.prev_word)) + 1;

@@ -11,11 +11,14 @@ namespace zelvan {
 
 namespace {
 
-bool is_digit(uint32_t c) {
-  return c >= '0' && c <= '9';
-}
+// More tone changes than this in one word are no typing of a Vietnamese word.
+constexpr int kMaxToneChanges = 2;
+// A word known to both tables takes the language in which it is this many times more frequent.
+constexpr double kClearlyMoreFrequent = 30;
+// Shorter words are too often abbreviations for a lone final tone key to mark them Vietnamese.
+constexpr int kMinCapsKeys = 4;
 
-int key_shape(const char *keys, int n) {
+KeyShape key_shape(const char *keys, int n) {
   bool upper = false, lower = false, upper_after_lower = false;
   for (int i = 0; i < n; ++i) {
     char c = keys[i];
@@ -26,9 +29,9 @@ int key_shape(const char *keys, int n) {
       lower = true;
     }
   }
-  if (!upper) return 0;
-  if (!lower) return 1;
-  return upper_after_lower ? 2 : 3;
+  if (!upper) return kShapeLower;
+  if (!lower) return kShapeCapitals;
+  return upper_after_lower ? kShapeInnerCapital : kShapeLeadingCapital;
 }
 
 // Characters that join the parts of identifiers and options (user_id, --width=N). A word that
@@ -46,7 +49,8 @@ bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
   uint32_t before = w.e->char_before_word;
   bool like = (joined_by_separator(w, following) && !plainly_vietnamese) ||
               (before && before < 128 && std::strchr(kCodeBefore, static_cast<int>(before))) ||
-              is_digit(before) || is_digit(following) || w.shape == 2 || w.st.tone_count > 2;
+              is_digit(before) || is_digit(following) || w.shape == kShapeInnerCapital ||
+              w.st.tone_count > kMaxToneChanges;
   return std::strcmp(w.keys_lower, "dd") == 0 ? like && !is_digit(before) : like;
 }
 
@@ -57,8 +61,8 @@ bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
 bool plainly_vietnamese(const WordView &w, uint32_t cnt, bool tone_key_last) {
   if (w.english) return false;
   bool telex = w.e->method != VUPA_VNI;
-  return (w.st.mark_adjacent && cnt > 9) ||
-         (telex && tone_key_last && w.st.tone_count == 1 && cnt >= 1000);
+  return (w.st.mark_adjacent && cnt > kCommonAbove) ||
+         (telex && tone_key_last && w.st.tone_count == 1 && cnt >= kFrequentFrom);
 }
 
 void view_word(const vupa_engine &e, WordView &w) {
@@ -82,40 +86,39 @@ void view_word(const vupa_engine &e, WordView &w) {
   v_render_lower(&w.s, w.old_style, w.reading_lower, sizeof w.reading_lower);
   w.changed = std::strcmp(w.reading, w.keys) != 0;
   w.valid = v_valid(&w.s);
-  w.english = dict_has('e', w.keys_lower);
+  w.english = dict_has(kTableEnglish, w.keys_lower);
 }
 
 // A choice the user taught the engine for these keys.
 bool learned_choice(const WordView &w, Decision &out) {
   if (!(w.e->options & VUPA_OPT_LEARN) || !w.changed) return false;
-  const char *choice = dict_val('o', w.keys_lower);
+  const char *choice = dict_val(kTableLearned, w.keys_lower);
   if (!choice || choice[1]) return false;
-  if (choice[0] == 'v') set_decision(out, w.reading, VUPA_LANG_VI, kReasonDefault);
-  if (choice[0] == 'e') set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
-  return choice[0] == 'v' || choice[0] == 'e';
+  if (choice[0] == kChoiceVietnamese) set_decision(out, w.reading, VUPA_LANG_VI, kReasonDefault);
+  if (choice[0] == kChoiceAsTyped) set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
+  return choice[0] == kChoiceVietnamese || choice[0] == kChoiceAsTyped;
 }
 
 // Code-like context and words typed in capitals. True when the decision is made here.
 bool technical_context(const WordView &w, uint32_t following, Decision &out, bool want) {
   if (!w.changed || !w.autolang) return false;
-  bool in_v = w.valid && dict_has('v', w.reading_lower);
-  uint32_t cnt = in_v ? dict_count('v', w.reading_lower) : 0;
-  bool tone_key_last = std::strchr(w.e->method == VUPA_VNI ? "12345" : "sfrxj",
-                                   w.keys_lower[w.count - 1]) != nullptr;
+  bool in_v = w.valid && dict_has(kTableSyllables, w.reading_lower);
+  uint32_t cnt = in_v ? dict_count(kTableSyllables, w.reading_lower) : 0;
+  bool tone_key_last = is_tone_key(w.e->method, w.keys_lower[w.count - 1]);
   bool code = code_like(w, following, plainly_vietnamese(w, cnt, tone_key_last));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
   // A frequent word whose only tone key came last in capitals (VIEETJ, NGUOWIF; in VNI the tone
   // keys are the digits, so CANH3 is the same case).
-  bool frequent_caps =
-      !w.english && in_v && w.st.tone_count == 1 && w.count >= 4 && cnt >= 1000 && tone_key_last;
+  bool frequent_caps = !w.english && in_v && w.st.tone_count == 1 && w.count >= kMinCapsKeys &&
+                       cnt >= kFrequentFrom && tone_key_last;
   bool go_on;
-  if (w.shape != 1 || caps_continue || frequent_caps) {
+  if (w.shape != kShapeCapitals || caps_continue || frequent_caps) {
     go_on = !code;
   } else if (!w.st.mark_adjacent) {
-    if (want && in_v && cnt > 9) out.ambiguous = 1;
+    if (want && in_v && cnt > kCommonAbove) out.ambiguous = 1;
     go_on = false;
   } else {
-    go_on = cnt > 9 && !code;
+    go_on = cnt > kCommonAbove && !code;
   }
   if (!go_on) set_decision(out, w.keys, VUPA_LANG_UNKNOWN, kReasonAsTyped);
   return !go_on;
@@ -123,15 +126,18 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
 
 // The reading is spelled exactly as typed: the word tables tell the language.
 void decide_unchanged(const WordView &w, Decision &out) {
-  bool in_v = dict_has('v', w.reading_lower);
+  bool in_v = dict_has(kTableSyllables, w.reading_lower);
   if (!w.english) return set_decision(out, w.keys, in_v ? VUPA_LANG_VI : 0, kReasonDefault);
   if (!in_v) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonDefault);
   set_decision(out, w.keys, VUPA_LANG_UNKNOWN, kReasonDefault);
-  if (!w.autolang || w.count < 2 || !dict_loaded('v')) return;
-  double pe = static_cast<double>(dict_count('e', w.keys_lower)) / dict_total('e');
-  double pv = static_cast<double>(dict_count('v', w.reading_lower)) / dict_total('v');
-  if (pe > 30 * pv) set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonBothTables);
-  if (pv > 30 * pe) set_decision(out, w.keys, VUPA_LANG_VI, kReasonBothTables);
+  if (!w.autolang || w.count < 2 || !dict_loaded(kTableSyllables)) return;
+  double pe =
+      static_cast<double>(dict_count(kTableEnglish, w.keys_lower)) / dict_total(kTableEnglish);
+  double pv = static_cast<double>(dict_count(kTableSyllables, w.reading_lower)) /
+              dict_total(kTableSyllables);
+  if (pe > kClearlyMoreFrequent * pv)
+    set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonBothTables);
+  if (pv > kClearlyMoreFrequent * pe) set_decision(out, w.keys, VUPA_LANG_VI, kReasonBothTables);
 }
 
 // A valid reading that differs from the keys: Vietnamese unless the foreign reading wins.
@@ -141,7 +147,9 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
   if (w.autolang) {
     char other[VUPA_TEXT_SIZE];
     v_render_lower(&w.s, !w.old_style, other, sizeof other);
-    if (want && w.english) out.ambiguous = dict_has('v', w.reading_lower) || dict_has('v', other);
+    if (want && w.english)
+      out.ambiguous =
+          dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);
     if (vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent, w.prior))
       return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
   }
@@ -164,13 +172,13 @@ void set_decision(Decision &out, const char *text, int mode, int reason) {
 }
 
 bool known_vietnamese_word(const char *lower) {
-  return dict_has('v', lower) != 0;
+  return dict_has(kTableSyllables, lower) != 0;
 }
 
 double english_prior(const vupa_engine &e) {
-  if (e.last_lang == VUPA_LANG_FOREIGN) return 0.85;
-  if (e.last_lang == VUPA_LANG_VI) return 0.1;
-  return e.lang_before == VUPA_LANG_FOREIGN ? 0.55 : 0.25;
+  if (e.last_lang == VUPA_LANG_FOREIGN) return kPriorAfterForeign;
+  if (e.last_lang == VUPA_LANG_VI) return kPriorAfterVietnamese;
+  return e.lang_before == VUPA_LANG_FOREIGN ? kPriorForeignBefore : kPriorUnknown;
 }
 
 void decide_language(const vupa_engine &e, uint32_t following, bool want, Decision &out) {

@@ -5,6 +5,18 @@
 
 namespace zelvan {
 
+// The capitals among a word's keys.
+enum KeyShape : int {
+  kShapeLower = 0,           // no capitals
+  kShapeCapitals = 1,        // capitals only (VIEETJ)
+  kShapeInnerCapital = 2,    // a capital after a small letter (iPhone), as in identifiers
+  kShapeLeadingCapital = 3,  // capitals and then small letters (Hanoi, HNoi)
+};
+
+// Counts in the syllable frequency table that make a reading common enough to trust.
+inline constexpr uint32_t kCommonAbove = 9;      // a reading used more often than this
+inline constexpr uint32_t kFrequentFrom = 1000;  // a frequent word
+
 struct WordView {
   const vupa_engine *e;
   char keys[VUPA_KEYS_SIZE];        // K: the raw keys
@@ -15,7 +27,7 @@ struct WordView {
   char reading[VUPA_TEXT_SIZE];        // R: S rendered in the configured style
   char reading_lower[VUPA_TEXT_SIZE];  // RL: R lower case, configured style
   bool changed, valid, english, autolang, spell, old_style;
-  int shape;  // 0 lower case, 1 capitals, 2 iPhone, 3 Hanoi
+  KeyShape shape;
   double prior;
 };
 

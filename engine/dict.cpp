@@ -8,10 +8,22 @@
 #include <cstring>
 #include <limits>
 
+using namespace zelvan;
+
 namespace zelvan {
 namespace {
 
-constexpr char kLetters[] = "vlfreckspo";
+constexpr char kLetters[] = {kTableSyllables,
+                             kTableIrregular,
+                             kTableFrequencies,
+                             kTableOtherWords,
+                             kTableEnglish,
+                             kTableCorrections,
+                             kTableKeepPairs,
+                             kTableShorthand,
+                             kTableLearned,
+                             kTablePersonal,
+                             '\0'};
 constexpr size_t kFirstCapacity = 1024;
 Table g_tables[sizeof kLetters - 1];
 
@@ -186,7 +198,7 @@ const char *dict_val(int letter, const char *key) {
 }
 
 const char *dict_fix(const char *key) {
-  return dict_val('c', key);
+  return dict_val(kTableCorrections, key);
 }
 
 uint32_t dict_raw_count(int letter, const char *key) {
@@ -197,7 +209,7 @@ uint32_t dict_raw_count(int letter, const char *key) {
 
 uint32_t dict_count(int letter, const char *key) {
   if (!dict_has(letter, key)) return 0;
-  uint32_t count = dict_raw_count(letter == 'v' ? 'f' : letter, key);
+  uint32_t count = dict_raw_count(letter == kTableSyllables ? kTableFrequencies : letter, key);
   return count ? count : 1;
 }
 
@@ -216,7 +228,9 @@ int dict_loaded(int letter) {
 }
 
 uint64_t dict_total(int letter) {
-  uint64_t total = zelvan::table_of(letter) ? dict_sum(letter == 'v' ? 'f' : letter) : 1;
+  uint64_t total = zelvan::table_of(letter)
+                       ? dict_sum(letter == kTableSyllables ? kTableFrequencies : letter)
+                       : 1;
   return total ? total : 1;
 }
 

@@ -2,7 +2,7 @@
 // Shared by the table calls and the data-file loader.
 #pragma once
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstdio>
 #include <string>

@@ -19,22 +19,17 @@ void clear(vupa_engine &e, vupa_edit &edit) {
   edit.backspace = 0;
   edit.commit[0] = edit.preedit[0] = '\0';
   edit.mode = edit.corrected = 0;
-  e.suggestion[0] = '\0';
-}
-
-void commit_bare(vupa_engine &e, vupa_edit &edit) {
-  vupa_commit_word(e, edit, "");
-  e.space_before = 0;
+  withdraw_suggestion(e);
 }
 
 void start_word(vupa_engine &e) {
-  if (e.retype_state == 1) e.retype_state = 0;
-  e.char_before_word = e.last_char;
+  retype_note_word_start(e);
+  note_word_start(e);
 }
 
 int add_key(vupa_engine &e, vupa_edit &edit, uint32_t cp) {
   if (e.key_count >= VUPA_MAX_KEYS) {
-    commit_bare(e, edit);
+    vupa_commit_word(e, edit, "");
     start_word(e);
   } else if (e.key_count <= 0) {
     start_word(e);
@@ -45,6 +40,14 @@ int add_key(vupa_engine &e, vupa_edit &edit, uint32_t cp) {
 }
 
 }  // namespace
+
+namespace zelvan {
+
+void drop_keys(vupa_engine &e) {
+  e.key_count = 0;
+}
+
+}  // namespace zelvan
 
 extern "C" vupa_engine *vupa_new(void) {
   auto *e = static_cast<vupa_engine *>(std::calloc(1, sizeof(vupa_engine)));
@@ -70,16 +73,12 @@ extern "C" uint32_t vupa_get_options(const vupa_engine *e) {
 
 extern "C" void vupa_reset(vupa_engine *e) {
   if (!e) return;
-  e->key_count = 0;
-  e->retype_state = 0;
-  e->pending = 0;
-  if (e->options & VUPA_OPT_LEARN) count_personal(*e);
-  e->personal_pending[0] = '\0';
-  e->last_char = 0;
-  e->space_before = 0;
-  e->prev_word[0] = e->prev_prev_word[0] = '\0';
-  e->auto_space = e->sentence_end = e->capitalize_next = 0;
-  e->suggestion[0] = '\0';
+  drop_keys(*e);
+  retype_forget(*e);
+  drop_pending(*e);
+  count_personal(*e);
+  forget_context(*e);
+  withdraw_suggestion(*e);
 }
 
 extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
@@ -90,10 +89,10 @@ extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
     return 0;
   }
   if (cp < 32 || cp == 127) {
-    commit_bare(*e, *edit);
+    vupa_commit_word(*e, *edit, "");
     // The application inserts the key itself (a line break, a tab): the next word does not
     // follow the character before it, so a full stop there does not make it look like code.
-    e->last_char = cp;
+    note_char_before_caret(*e, cp);
     return 0;
   }
   bool in_word = e->key_count > 0;
@@ -113,17 +112,13 @@ extern "C" int vupa_backspace(vupa_engine *e, vupa_edit *edit) {
     vupa_render_preedit(*e, *edit);
     return 1;
   }
-  e->auto_space = e->sentence_end = e->capitalize_next = e->space_before = 0;
-  if (e->retype_state != 0) {
-    ++e->retype_deleted;
-    int d = e->retype_deleted, c = e->retype_chars;
-    e->retype_state = d == c ? 2 : d < c ? 1 : 0;
-  }
+  note_deletion(*e);
+  retype_note_backspace(*e);
   return 0;
 }
 
 extern "C" void vupa_flush(vupa_engine *e, vupa_edit *edit) {
   if (!e || !edit) return;
   clear(*e, *edit);
-  commit_bare(*e, *edit);
+  vupa_commit_word(*e, *edit, "");
 }

@@ -1,7 +1,7 @@
 // Constant tables of Vietnamese letters shared by parsing, rendering and the spelling rules.
 #pragma once
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <array>
 #include <string_view>

@@ -7,6 +7,8 @@
 
 #include "dict.h"
 
+using namespace zelvan;
+
 namespace zelvan {
 namespace {
 
@@ -54,7 +56,8 @@ bool only_az(std::string_view key) {
   return true;
 }
 
-// The table a syllable-table key belongs in: X itself, 'l', 'r', or 0 to drop it.
+// The table a syllable-table key belongs in: its own, the irregular words, the other words of
+// Vietnamese text, or 0 to drop it.
 int syllable_route(int letter, std::string_view key) {
   if (key.size() > kMaxSyllableKey) return 0;
   char text[kMaxSyllableKey + 1];
@@ -63,8 +66,8 @@ int syllable_route(int letter, std::string_view key) {
   v_syllable s;
   bool parses = v_parse(text, &s) == 1;
   if (parses && v_valid(&s)) return letter;
-  if (letter == 'v') return parses ? 'l' : 0;
-  return only_az(key) ? 'r' : 0;
+  if (letter == kTableSyllables) return parses ? kTableIrregular : 0;
+  return only_az(key) ? kTableOtherWords : 0;
 }
 
 struct Loader {
@@ -81,13 +84,15 @@ struct Loader {
       return;
     }
     if (l.key[0] == '#') return;
-    bool value_table = letter == 'c' || letter == 's';
+    bool value_table = letter == kTableCorrections || letter == kTableShorthand;
     if (value_table) return value_line(l);
     uint32_t count = add_saturated(0, read_number(l.rest));
-    int target = letter == 'v' || letter == 'f' ? syllable_route(letter, l.key) : letter;
+    int target = letter == kTableSyllables || letter == kTableFrequencies
+                     ? syllable_route(letter, l.key)
+                     : letter;
     if (target == 0) return;
     if (target != letter) {
-      load_entry(*table_of(target), l.key, nullptr, target == 'l' ? 0 : count);
+      load_entry(*table_of(target), l.key, nullptr, target == kTableIrregular ? 0 : count);
     } else if (load_entry(table, l.key, nullptr, count)) {
       taken++;
       sum = add_saturated64(sum, count);
@@ -95,7 +100,7 @@ struct Loader {
   }
 
   void value_line(const Line &l) {
-    if (!l.has_tab && letter == 'c') return;
+    if (!l.has_tab && letter == kTableCorrections) return;
     std::string_view value = l.rest.substr(0, l.rest.find('\0'));
     if (load_entry(table, l.key, &value, 1)) taken++;
   }
@@ -140,7 +145,7 @@ int vupa_load_dict(int letter, const char *bytes, size_t length) {
     loader.line(rest.substr(0, end));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
-  bool value_table = letter == 'c' || letter == 's';
+  bool value_table = letter == kTableCorrections || letter == kTableShorthand;
   if (t->total == 0 && !value_table) t->total = loader.sum;
   return loader.taken;
 }
@@ -166,10 +171,13 @@ int vupa_load_data_dir(const char *directory) {
   static const struct {
     const char *name;
     char letter;
-  } kFiles[] = {
-      {"vi.tsv", 'v'},          {"vi_freq.tsv", 'f'},         {"en.tsv", 'e'},
-      {"corrections.tsv", 'c'}, {"corrections_ctx.tsv", 'c'}, {"corrections_keep.tsv", 'k'},
-      {"shorthand.tsv", 's'}};
+  } kFiles[] = {{"vi.tsv", kTableSyllables},
+                {"vi_freq.tsv", kTableFrequencies},
+                {"en.tsv", kTableEnglish},
+                {"corrections.tsv", kTableCorrections},
+                {"corrections_ctx.tsv", kTableCorrections},
+                {"corrections_keep.tsv", kTableKeepPairs},
+                {"shorthand.tsv", kTableShorthand}};
   if (!directory) return -1;
   int total = 0;
   bool any = false;

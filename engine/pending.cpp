@@ -10,17 +10,11 @@ namespace zelvan {
 
 namespace {
 
+// Unknown words that may follow the pending word before the second decision gives up.
+constexpr int kMaxWordsAfter = 2;
+
 bool is_space(const char *t) {
   return t[0] == ' ' && !t[1];
-}
-
-bool same_ignoring_ascii_case(const char *a, const char *b) {
-  for (; *a && *b; ++a, ++b) {
-    char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a + 32) : *a;
-    char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b + 32) : *b;
-    if (x != y) return false;
-  }
-  return *a == *b;
 }
 
 void lower_reading(const char *reading, int old_style, char *out, size_t size) {
@@ -31,10 +25,11 @@ void lower_reading(const char *reading, int old_style, char *out, size_t size) {
 
 // Scores the pending word again, with a prior halfway between its own and the next word's.
 void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
-  double prior = (e.pending_prior + (mode == VUPA_LANG_FOREIGN ? 0.85 : 0.1)) / 2;
+  double next = mode == VUPA_LANG_FOREIGN ? kPriorAfterForeign : kPriorAfterVietnamese;
+  double prior = (e.pending_prior + next) / 2;
   bool foreign = vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower, e.pending_vi_other,
                                    e.pending_adjacent, prior);
-  if (foreign == (e.pending_lang == 'e')) return;
+  if (foreign == (e.pending_lang == kChoiceAsTyped)) return;
   char text[VUPA_TEXT_SIZE];
   copy_cut(text, sizeof text, foreign ? e.pending_keys : e.pending_vi);
   if (e.pending_capitalized) capitalize(text, sizeof text);
@@ -43,16 +38,13 @@ void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
   copy_cut(edit.commit, sizeof edit.commit, text);
   append_cut(edit.commit, sizeof edit.commit, " ");
   append_cut(edit.commit, sizeof edit.commit, e.pending_after);
-  e.last_lang = foreign ? VUPA_LANG_FOREIGN : VUPA_LANG_VI;
-  if (e.personal_pending[0]) lower_form(text, e.personal_pending, sizeof e.personal_pending);
+  note_last_language(e, foreign ? VUPA_LANG_FOREIGN : VUPA_LANG_VI);
+  replace_personal(e, text);
   w.corrected = 1;
 }
 
 void record_pending(vupa_engine &e, const WordCommit &w) {
   const Decision &d = w.decision;
-  vupa_compose_stats st;
-  v_syllable s;
-  vupa_compose(&e, &s, &st, 0);
   bool old_style = e.options & VUPA_OPT_OLDTONE;
   copy_cut(e.pending_keys, sizeof e.pending_keys, w.keys);
   lower_form(w.keys, e.pending_keys_lower, sizeof e.pending_keys_lower);
@@ -60,9 +52,9 @@ void record_pending(vupa_engine &e, const WordCommit &w) {
   lower_reading(w.reading, 0, e.pending_vi_lower, sizeof e.pending_vi_lower);
   lower_reading(w.reading, !old_style, e.pending_vi_other, sizeof e.pending_vi_other);
   e.pending_prior = w.prior;
-  e.pending_adjacent = st.mark_adjacent;
+  e.pending_adjacent = w.doubled;
   // A word capitalised at a sentence start still went out as typed.
-  e.pending_lang = same_ignoring_ascii_case(d.text, w.keys) ? 'e' : 'v';
+  e.pending_lang = same_ignoring_ascii_case(d.text, w.keys) ? kChoiceAsTyped : kChoiceVietnamese;
   copy_cut(e.pending_output, sizeof e.pending_output, d.text);
   e.pending_after[0] = '\0';
   e.pending_after_words = 0;
@@ -73,11 +65,16 @@ void record_pending(vupa_engine &e, const WordCommit &w) {
 
 }  // namespace
 
+void drop_pending(vupa_engine &e) {
+  e.pending = 0;
+}
+
 void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   const Decision &d = w.decision;
   int mode = d.reason == kReasonBothTables ? VUPA_LANG_UNKNOWN : d.mode;
   bool waiting = e.pending && e.space_before && edit.backspace == 0 && !w.expanded;
-  if (waiting && mode == VUPA_LANG_UNKNOWN && e.pending_after_words <= 1 && is_space(w.term)) {
+  if (waiting && mode == VUPA_LANG_UNKNOWN && e.pending_after_words < kMaxWordsAfter &&
+      is_space(w.term)) {
     append_cut(e.pending_after, sizeof e.pending_after, d.text);
     append_cut(e.pending_after, sizeof e.pending_after, w.term);
     ++e.pending_after_words;
@@ -85,7 +82,7 @@ void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   }
   bool caps_ok = !e.pending_caps || (mode == VUPA_LANG_VI && is_all_caps(d.text));
   if (waiting && mode != VUPA_LANG_UNKNOWN && caps_ok) decide_again(e, w, edit, mode);
-  e.pending = 0;
+  drop_pending(e);
   if (d.ambiguous && !w.expanded) record_pending(e, w);
 }
 

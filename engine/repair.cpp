@@ -9,16 +9,20 @@ namespace zelvan {
 
 namespace {
 
+// An English word this frequent is never taken for an irregular Vietnamese word.
+constexpr uint32_t kFrequentEnglishFrom = 2000;
+
 // The c/k, g/gh and ng/ngh rules (ngiax gives nghĩa), accepted when the table knows the
 // repaired word, or, with no table loaded, unless the keys are an English word.
 bool spelling_repair(const WordView &w, Decision &out) {
-  if (!w.spell || w.shape != 0) return false;
+  if (!w.spell || w.shape != kShapeLower) return false;
   v_syllable fixed = w.s;
   if (!v_spell_rules(&fixed) || !v_valid(&fixed)) return false;
   char lower[VUPA_TEXT_SIZE];
   v_render_lower(&fixed, 0, lower, sizeof lower);
   bool foreign = w.english && w.autolang;
-  bool accept = dict_loaded('v') ? dict_has('v', lower) && !foreign : !foreign;
+  bool accept =
+      dict_loaded(kTableSyllables) ? dict_has(kTableSyllables, lower) && !foreign : !foreign;
   if (!accept) return false;
   v_render(&fixed, w.old_style, out.text, sizeof out.text);
   out.mode = VUPA_LANG_VI;
@@ -31,8 +35,9 @@ bool spelling_repair(const WordView &w, Decision &out) {
 bool irregular_word(const WordView &w, Decision &out) {
   if (!w.changed || !w.autolang) return false;
   bool english_context = w.e->last_lang == VUPA_LANG_FOREIGN;
-  if (w.english && (dict_count('e', w.keys_lower) >= 2000 || english_context)) return false;
-  if (dict_has('l', w.reading_lower)) {
+  bool frequent = dict_count(kTableEnglish, w.keys_lower) >= kFrequentEnglishFrom;
+  if (w.english && (frequent || english_context)) return false;
+  if (dict_has(kTableIrregular, w.reading_lower)) {
     set_decision(out, w.reading, VUPA_LANG_VI, kReasonDefault);
     return true;
   }
@@ -40,7 +45,7 @@ bool irregular_word(const WordView &w, Decision &out) {
   vupa_compose(w.e, &strict, nullptr, 1);
   char lower[VUPA_TEXT_SIZE];
   v_render_lower(&strict, w.old_style, lower, sizeof lower);
-  if (!dict_has('l', lower)) return false;
+  if (!dict_has(kTableIrregular, lower)) return false;
   v_render(&strict, w.old_style, out.text, sizeof out.text);
   out.mode = VUPA_LANG_VI;
   return true;

@@ -8,19 +8,15 @@ namespace zelvan {
 
 namespace {
 
-bool is_digit(uint32_t c) {
-  return c >= '0' && c <= '9';
-}
-
 // The entry for the keys, else for the word, else for its composed reading.
 const char *find_entry(const WordCommit &w, char *lower_keys, size_t size) {
   copy_lower_ascii(lower_keys, size, w.keys);
-  if (const char *v = dict_val('s', lower_keys)) return v;
+  if (const char *v = dict_val(kTableShorthand, lower_keys)) return v;
   char lower[VUPA_TEXT_SIZE];
   lower_form(w.decision.text, lower, sizeof lower);
-  if (const char *v = dict_val('s', lower)) return v;
+  if (const char *v = dict_val(kTableShorthand, lower)) return v;
   lower_form(w.reading, lower, sizeof lower);
-  return dict_val('s', lower);
+  return dict_val(kTableShorthand, lower);
 }
 
 // Inside identifiers, numbers, paths and addresses an abbreviation is left alone.
@@ -56,8 +52,9 @@ void expand_shorthand(vupa_engine &e, WordCommit &w) {
   char keys[VUPA_KEYS_SIZE];
   const char *value = find_entry(w, keys, sizeof keys);
   if (!value) return;
-  const char *learned = dict_val('o', keys);
-  if ((e.options & VUPA_OPT_LEARN) && learned && !std::strcmp(learned, "n")) return;
+  const char *learned = dict_val(kTableLearned, keys);
+  bool refused = learned && learned[0] == kChoiceNoShorthand && !learned[1];
+  if ((e.options & VUPA_OPT_LEARN) && refused) return;
   const char *tab = std::strchr(value, '\t');
   char expansion[VUPA_TEXT_SIZE] = {};
   append_cut_n(expansion, sizeof expansion, value, tab ? tab - value : std::strlen(value));

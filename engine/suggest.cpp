@@ -7,8 +7,12 @@
 
 namespace zelvan {
 
-void record_suggestion(vupa_engine &e, const WordCommit &w) {
+void withdraw_suggestion(vupa_engine &e) {
   e.suggestion[0] = '\0';
+}
+
+void record_suggestion(vupa_engine &e, const WordCommit &w) {
+  withdraw_suggestion(e);
   const Decision &d = w.decision;
   bool plain = !w.expanded && !w.relearned && !w.corrected && !d.fixed;
   if (!d.ambiguous || !w.changed || !plain || std::strcmp(w.term, " ") != 0) return;
@@ -17,7 +21,7 @@ void record_suggestion(vupa_engine &e, const WordCommit &w) {
   vupa_case_transfer(d.text, as_typed ? w.reading : w.keys, e.suggestion, sizeof e.suggestion);
   if (!std::strcmp(e.suggestion, d.text)) e.suggestion[0] = '\0';
   copy_lower_ascii(e.suggestion_keys, sizeof e.suggestion_keys, w.keys);
-  e.suggestion_lang = as_typed ? 'v' : 'e';
+  e.suggestion_lang = as_typed ? kChoiceVietnamese : kChoiceAsTyped;
   e.suggestion_backspace = static_cast<int32_t>(utf8_count(d.text) + 1);
   copy_cut(e.suggestion_tail, sizeof e.suggestion_tail, w.term);
 }
@@ -34,19 +38,15 @@ bool offered(const vupa_engine *e) {
 
 // The accepted word becomes the last committed word, in place of the one it replaced.
 void remember_accepted(vupa_engine &e, const vupa_edit &edit) {
-  bool vi = e.suggestion_lang == 'v';
+  bool vi = e.suggestion_lang == kChoiceVietnamese;
   if ((e.options & VUPA_OPT_LEARN)) {
     learn_choice(e.suggestion_keys, e.suggestion_lang);
-    if (e.personal_pending[0])
-      lower_form(e.suggestion, e.personal_pending, sizeof e.personal_pending);
+    replace_personal(e, e.suggestion);
   }
-  e.last_lang = edit.mode;
-  copy_cut(e.prev_word, sizeof e.prev_word, e.suggestion);
-  e.pending = e.retype_state = 0;
-  e.auto_space = vi && !std::strcmp(e.suggestion_tail, " ");
-  e.sentence_end = 0;
-  e.last_char = last_cp(edit.commit);
-  e.suggestion[0] = '\0';
+  note_accepted(e, edit, e.suggestion, vi && !std::strcmp(e.suggestion_tail, " "));
+  drop_pending(e);
+  retype_forget(e);
+  withdraw_suggestion(e);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ extern "C" int vupa_accept_suggestion(vupa_engine *e, vupa_edit *edit) {
   edit->backspace = e->suggestion_backspace;
   copy_cut(edit->commit, sizeof edit->commit, e->suggestion);
   append_cut(edit->commit, sizeof edit->commit, e->suggestion_tail);
-  edit->mode = e->suggestion_lang == 'v' ? VUPA_LANG_VI : VUPA_LANG_FOREIGN;
+  edit->mode = e->suggestion_lang == kChoiceVietnamese ? VUPA_LANG_VI : VUPA_LANG_FOREIGN;
   edit->corrected = 1;
   remember_accepted(*e, *edit);
   return 1;

@@ -2,7 +2,7 @@
 // UTF-8 character, and every result is NUL-terminated.
 #pragma once
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 namespace zelvan {
 
@@ -21,6 +21,9 @@ bool is_all_caps(const char *word);
 // Lower-case form: parsed words re-rendered in the new tone style, others lower-cased byte-wise.
 void lower_form(const char *word, char *out, size_t size);
 bool has_ascii_upper(const char *text, size_t len);
+inline bool is_digit(uint32_t c) {
+  return c >= '0' && c <= '9';
+}
 inline char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }

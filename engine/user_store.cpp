@@ -38,7 +38,8 @@ bool writable(const char *key, const char *value) {
 int write_choice(const char *key, const char *value, uint32_t count, void *context) {
   auto &w = *static_cast<Writer *>(context);
   if (w.failed || !writable(key, nullptr)) return 0;
-  char letter = value && (value[0] == 'v' || value[0] == 'n') && !value[1] ? value[0] : 'e';
+  bool known = value && (value[0] == kChoiceVietnamese || value[0] == kChoiceNoShorthand);
+  char letter = known && !value[1] ? value[0] : static_cast<char>(kChoiceAsTyped);
   w.failed = std::fprintf(w.file, "o\t%s\t%c\t%u\n", key, letter, count) < 0;
   w.written += !w.failed;
   return 0;
@@ -64,8 +65,8 @@ FILE *create_private(const char *path) {
 // Writes every entry, then forces the bytes to disk; false when any step failed.
 bool write_entries(FILE *f, int &written) {
   Writer w{f, 0, std::fputs(kHeader, f) < 0};
-  dict_each('o', write_choice, &w);
-  dict_each('p', write_usage, &w);
+  dict_each(kTableLearned, write_choice, &w);
+  dict_each(kTablePersonal, write_usage, &w);
   written = w.written;
   bool ok = !w.failed && std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
   return std::fclose(f) == 0 && ok;
@@ -105,13 +106,14 @@ bool load_line(std::string_view line) {
   std::string key(line.substr(2, t2 - 2));
   std::string_view rest = line.substr(t2 + 1);
   uint32_t count = 0;
-  if (line[0] == 'p') return parse_count(rest, count) && dict_add('p', key.c_str(), nullptr, count);
-  if (line[0] != 'o') return false;
+  if (line[0] == kTablePersonal)
+    return parse_count(rest, count) && dict_add(kTablePersonal, key.c_str(), nullptr, count);
+  if (line[0] != kTableLearned) return false;
   size_t t3 = rest.find('\t');
   if (t3 == rest.npos || !parse_count(rest.substr(t3 + 1), count)) return false;
   std::string_view v = rest.substr(0, t3);
   const char *value = v == "v" ? "v" : v == "n" ? "n" : "e";
-  return dict_add('o', key.c_str(), value, count);
+  return dict_add(kTableLearned, key.c_str(), value, count);
 }
 
 int save(const char *path) {
@@ -165,10 +167,10 @@ extern "C" int vupa_user_load(const char *path) {
 }
 
 extern "C" void vupa_user_clear(void) {
-  dict_clear('o');
-  dict_clear('p');
+  dict_clear(kTableLearned);
+  dict_clear(kTablePersonal);
 }
 
 extern "C" int vupa_user_count(void) {
-  return static_cast<int>(dict_size('o') + dict_size('p'));
+  return static_cast<int>(dict_size(kTableLearned) + dict_size(kTablePersonal));
 }

@@ -1,5 +1,5 @@
 // UTF-8 encoding and decoding used throughout the engine.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 namespace {
 

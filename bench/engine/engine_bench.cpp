@@ -1,7 +1,7 @@
 // Cost per key of the typing engine on real Vietnamese words with every option on (Vietnamese
 // input not turned off), and of zelvan-convert over a large text.
 #include <benchmark/benchmark.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <fstream>
 #include <string>

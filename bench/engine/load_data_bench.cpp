@@ -2,7 +2,7 @@
 // filled tables hold (target: under 30 MB), measured with glibc's allocator statistics.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ BENCHMARK(BM_LoadDataDir)->Unit(benchmark::kMillisecond);
 void BM_LookupSyllable(benchmark::State &state) {
   vupa_load_data_dir(ZELVAN_DATA_DIR);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dict_count('v', "người"));
-    benchmark::DoNotOptimize(dict_count('e', "data"));
+    benchmark::DoNotOptimize(dict_count(zelvan::kTableSyllables, "người"));
+    benchmark::DoNotOptimize(dict_count(zelvan::kTableEnglish, "data"));
   }
   clear_all();
 }

@@ -2,7 +2,7 @@
 // translation result goes through), and saving and loading a large learned-data file.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -44,8 +44,10 @@ BENCHMARK(BM_FixTextProse)->Unit(benchmark::kMillisecond);
 void BM_UserSaveLoad(benchmark::State &state) {
   vupa_user_clear();
   for (int i = 0; i < 100000; ++i)
-    dict_add('p', ("từ" + std::to_string(i)).c_str(), nullptr, static_cast<uint32_t>(i));
-  for (int i = 0; i < 10000; ++i) dict_add('o', ("keys" + std::to_string(i)).c_str(), "e", 1);
+    dict_add(zelvan::kTablePersonal, ("từ" + std::to_string(i)).c_str(), nullptr,
+             static_cast<uint32_t>(i));
+  for (int i = 0; i < 10000; ++i)
+    dict_add(zelvan::kTableLearned, ("keys" + std::to_string(i)).c_str(), "e", 1);
   char dir[] = "/tmp/bench_user-XXXXXX";
   if (!mkdtemp(dir)) return state.SkipWithError("no temporary folder");
   std::string path = std::string(dir) + "/learned.tsv";

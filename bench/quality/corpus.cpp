@@ -1,6 +1,6 @@
 #include "corpus.h"
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <fstream>
 #include <sstream>

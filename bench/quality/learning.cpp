@@ -5,7 +5,7 @@
 // and retypes it. Words count as right up to case and tone style. Reports how often the retype
 // fixed the word and whether the correction sticks: how many later words with the same keys come
 // out right, against a run of the same text without learning.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // bench_quality: types the development sets (and the Vietnamese one again in capitals) through
 // the engine with the default options and the shipped word tables, and reports how much of the
 // text comes out right, per set and method, with the most frequent wrong words.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "score.h"
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstdio>
 
@@ -13,8 +13,8 @@ namespace zelvan::quality {
 namespace {
 
 std::string type_line(const TypingJob &job, size_t i) {
-  dict_clear('o');  // what earlier lines taught the engine must not change this one
-  dict_clear('p');
+  dict_clear(kTableLearned);  // what earlier lines taught the engine must not change this one
+  dict_clear(kTablePersonal);
   convert::Options options;
   options.method = job.method;
   options.bits = job.options[i];

@@ -1,7 +1,7 @@
 // Any text converted as if typed, with any options and output size: the first byte picks the
 // options, the second the method and the output size, the rest is the text (with backspaces and
 // the suggestion key). Small word tables make decisions, shorthand and suggestions happen.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (n >= out_size || std::strlen(out) != n) std::abort();
   std::free(out);
   vupa_free(e);
-  dict_clear('o');
-  dict_clear('p');
+  dict_clear(zelvan::kTableLearned);
+  dict_clear(zelvan::kTablePersonal);
   return 0;
 }

@@ -1,6 +1,6 @@
 // Random streams of keys, backspaces, flushes, resets and option and method changes on one
 // engine. Every edit must stay inside its buffers and hold valid UTF-8.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any text fixed as finished text, with any options and output size: the first byte picks the
 // options, the second the output size, the rest is the text.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // files (missing when there are fewer parts), written to a private folder and loaded.
 #include <stdlib.h>
 #include <unistd.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     at = cut + 1;
   }
   vupa_load_data_dir(g_folder);
-  dict_count('v', "hoà");
-  dict_val('s', "ko");
+  dict_count(zelvan::kTableSyllables, "hoà");
+  dict_val(zelvan::kTableShorthand, "ko");
   for (const char *l = kLetters; *l; ++l) dict_clear(*l);
   return 0;
 }

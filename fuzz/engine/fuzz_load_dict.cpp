@@ -1,6 +1,6 @@
 // Any bytes loaded into any table: the first byte picks the table (or a letter naming none), the
 // rest is the file. Lookups must then work, and the tables are emptied for the next input.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   int letter = kLetters[data[0] % (sizeof kLetters - 1)];
   const char *bytes = reinterpret_cast<const char *>(data + 1);
   vupa_load_dict(letter, bytes, size - 1);
-  dict_count('v', "người");
+  dict_count(zelvan::kTableSyllables, "người");
   dict_count(letter, "a");
   dict_fix("sữa lỗi");
   dict_total(letter);

@@ -1,7 +1,7 @@
 // Small word tables shared by the fuzz targets of the text services, loaded once per process.
 #pragma once
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstring>
 
@@ -13,12 +13,12 @@ inline void load_table(int letter, const char *text) {
 
 inline void load_small_tables() {
   static const bool loaded = [] {
-    load_table('v', "á\nviệt\nnam\nkhông\ncửa\nsửa\nchữa\nhoà\n");
-    load_table('f', "#total\t1000000\ná\t10000\nviệt\t5000\nkhông\t9000\n");
-    load_table('e', "#total\t1000000\nas\t5000\nthe\t90000\nviet\t10\n");
-    load_table('c', "ko\tkhông\nsữa chữa\tsửa chữa\n");
-    load_table('k', "cái sữa\t1\n");
-    load_table('s', "ko\tkhông\nvn\tViệt Nam\nk\tkhông\tB\n");
+    load_table(kTableSyllables, "á\nviệt\nnam\nkhông\ncửa\nsửa\nchữa\nhoà\n");
+    load_table(kTableFrequencies, "#total\t1000000\ná\t10000\nviệt\t5000\nkhông\t9000\n");
+    load_table(kTableEnglish, "#total\t1000000\nas\t5000\nthe\t90000\nviet\t10\n");
+    load_table(kTableCorrections, "ko\tkhông\nsữa chữa\tsửa chữa\n");
+    load_table(kTableKeepPairs, "cái sữa\t1\n");
+    load_table(kTableShorthand, "ko\tkhông\nvn\tViệt Nam\nk\tkhông\tB\n");
     return true;
   }();
   (void)loaded;

@@ -2,7 +2,7 @@
 // the previous word and second decisions that rewrite a pending word all run. A field applies
 // every edit: the engine must never delete more than the field holds, and every edit must be
 // valid UTF-8 inside its buffers.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,13 +17,15 @@ void load(int letter, const char *text) {
 
 // Words common in both languages, a pair correction with its guard, a single correction.
 void load_tables() {
-  load('v', "á\nđi\nviệt\nnghĩa\nsửa\nsữa\nlỗi\nhộp\ncó\nbạn\nan\nban\nsắc\nthí\nmã\n");
-  load('f',
+  load(zelvan::kTableSyllables,
+       "á\nđi\nviệt\nnghĩa\nsửa\nsữa\nlỗi\nhộp\ncó\nbạn\nan\nban\nsắc\nthí\nmã\n");
+  load(zelvan::kTableFrequencies,
        "#total\t100000\ná\t1000\nđi\t2000\nviệt\t500\nsửa\t200\nsữa\t10\nlỗi\t200\n"
        "có\t3000\nmã\t300\nthí\t10\n");
-  load('e', "#total\t100000\nas\t900\ndata\t80\ntest\t90\nan\t2000\nthis\t5000\nmax\t30\n");
-  load('c', "sữa lỗi\tsửa lỗi\nxắc\tsắc\nbổ xung\tbổ sung\n");
-  load('k', "hộp sữa\t5\n");
+  load(zelvan::kTableEnglish,
+       "#total\t100000\nas\t900\ndata\t80\ntest\t90\nan\t2000\nthis\t5000\nmax\t30\n");
+  load(zelvan::kTableCorrections, "sữa lỗi\tsửa lỗi\nxắc\tsắc\nbổ xung\tbổ sung\n");
+  load(zelvan::kTableKeepPairs, "hộp sữa\t5\n");
 }
 
 bool valid_utf8(const char *text, size_t size) {

@@ -1,7 +1,7 @@
 // Any bytes as a learned-data file: loading must take only whole, valid lines, and what it took
 // must survive a save and a load into empty tables unchanged in number.
 #include <unistd.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Arbitrary bytes parsed as one syllable. A parsed syllable must survive every syllable function,
 // render without overrunning any buffer size, and parse back to the same letters and tone.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Case of words: the transfer of a model word's capitalisation onto a replacement, the lower
 // form, capitalisation in place and the all-caps test.
 #include <gtest/gtest.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstring>
 #include <string>

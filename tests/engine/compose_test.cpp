@@ -1,7 +1,7 @@
 // Statistics of a composition, which tell the language decision how a word was produced, and the
 // strict mode in which marks and strokes only reach the last letter.
 #include <gtest/gtest.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstring>
 #include <string>
@@ -48,8 +48,8 @@ TEST_P(ComposeStats, ResultAndStatistics) {
   const StatsCase &c = GetParam();
   vupa_engine *e = vupa_new();
   vupa_set_method(e, c.method);
-  e->key_count = static_cast<int32_t>(std::strlen(c.keys));
-  std::memcpy(e->keys, c.keys, std::strlen(c.keys));
+  vupa_edit edit;
+  for (const char *k = c.keys; *k; ++k) ASSERT_EQ(vupa_key(e, static_cast<uint8_t>(*k), &edit), 1);
   v_syllable s;
   vupa_compose_stats st;
   vupa_compose(e, &s, &st, c.strict);

@@ -11,6 +11,7 @@
 
 #include "convert.h"
 #include "test_names.h"
+#include "vupa_internal.h"
 
 namespace zelvan::convert {
 namespace {

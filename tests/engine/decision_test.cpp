@@ -126,8 +126,8 @@ TEST_F(WithWords, PairCorrectionDeletesThePreviousWordAndItsSpace) {
 // An English word capitalised at a sentence start went out as typed: a later decision that
 // agrees with it rewrites nothing.
 TEST_F(WithWords, CapitalisedForeignPendingWordCountsAsTyped) {
-  load_table('e', "this\t50000\n");
-  load_table('v', "thí\n");
+  load_table(kTableEnglish, "this\t50000\n");
+  load_table(kTableSyllables, "thí\n");
   vupa_set_options(e_, VUPA_OPT_AUTOLANG | VUPA_OPT_PUNCT);
   type("chaof. this");
   vupa_key(e_, ' ', &edit_);
@@ -137,6 +137,23 @@ TEST_F(WithWords, CapitalisedForeignPendingWordCountsAsTyped) {
   vupa_key(e_, ' ', &edit_);
   EXPECT_EQ(edit_.backspace, 0);
   EXPECT_STREQ(edit_.commit, "đi ");
+}
+
+// The second decision weighs a doubled key (oo) as the first one did: an English word after it
+// does not turn a Vietnamese word typed with a doubled key into its keys.
+TEST_F(WithWords, SecondDecisionKeepsTheDoubledKeyEvidence) {
+  clear_word_tables();
+  load_table(kTableSyllables, "chào\nbô\n");
+  load_table(kTableFrequencies, "#total\t1000000\nchào\t5000\nbô\t1000\n");
+  load_table(kTableEnglish, "#total\t1000000\nboo\t3000\ndata\t800\n");
+  type("chaof boo");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_STREQ(edit_.commit, "bô ");
+  ASSERT_EQ(vupa_lookahead_chars(e_), 3) << "bô waits for the next word";
+  type("data");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_EQ(edit_.backspace, 0);
+  EXPECT_STREQ(edit_.commit, "data ");
 }
 
 }  // namespace

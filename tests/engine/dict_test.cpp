@@ -2,7 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,150 +32,154 @@ class Dict : public ::testing::Test {
 };
 
 TEST_F(Dict, GrowthCheckRunsBeforeEveryInsertEvenOfAKnownKey) {
-  for (int i = 0; i < 511; ++i) ASSERT_EQ(dict_add('e', std::to_string(i).c_str(), nullptr, 1), 1);
-  EXPECT_EQ(zelvan::dict_capacity('e'), 1024u);
-  dict_add('e', "0", nullptr, 1);  // 511 keys: 1024 slots are still enough
-  EXPECT_EQ(zelvan::dict_capacity('e'), 1024u);
-  dict_add('e', "511", "v", 1);
-  EXPECT_EQ(zelvan::dict_capacity('e'), 1024u);
-  dict_add('e', "0", nullptr, 1);  // 512 keys: doubles before this insert
-  EXPECT_EQ(zelvan::dict_capacity('e'), 2048u);
-  EXPECT_EQ(dict_size('e'), 512u);
-  EXPECT_EQ(dict_raw_count('e', "0"), 3u);
-  EXPECT_STREQ(dict_val('e', "511"), "v");
-  for (int i = 0; i < 512; ++i) EXPECT_TRUE(dict_has('e', std::to_string(i).c_str())) << i;
-  EXPECT_EQ(dict_sum('e'), 514u);
+  for (int i = 0; i < 511; ++i)
+    ASSERT_EQ(dict_add(zelvan::kTableEnglish, std::to_string(i).c_str(), nullptr, 1), 1);
+  EXPECT_EQ(zelvan::dict_capacity(zelvan::kTableEnglish), 1024u);
+  dict_add(zelvan::kTableEnglish, "0", nullptr, 1);  // 511 keys: 1024 slots are still enough
+  EXPECT_EQ(zelvan::dict_capacity(zelvan::kTableEnglish), 1024u);
+  dict_add(zelvan::kTableEnglish, "511", "v", 1);
+  EXPECT_EQ(zelvan::dict_capacity(zelvan::kTableEnglish), 1024u);
+  dict_add(zelvan::kTableEnglish, "0", nullptr, 1);  // 512 keys: doubles before this insert
+  EXPECT_EQ(zelvan::dict_capacity(zelvan::kTableEnglish), 2048u);
+  EXPECT_EQ(dict_size(zelvan::kTableEnglish), 512u);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableEnglish, "0"), 3u);
+  EXPECT_STREQ(dict_val(zelvan::kTableEnglish, "511"), "v");
+  for (int i = 0; i < 512; ++i)
+    EXPECT_TRUE(dict_has(zelvan::kTableEnglish, std::to_string(i).c_str())) << i;
+  EXPECT_EQ(dict_sum(zelvan::kTableEnglish), 514u);
 }
 
 TEST_F(Dict, AddSumsCountsKeepsOrReplacesValuesAndRejectsBadCalls) {
-  EXPECT_EQ(dict_add('s', "ko", "không", 1), 1);
-  EXPECT_EQ(dict_add('s', "ko", nullptr, 2), 1);
-  EXPECT_STREQ(dict_val('s', "ko"), "không");
-  EXPECT_EQ(dict_add('s', "ko", "khong", 0), 1);
-  EXPECT_STREQ(dict_val('s', "ko"), "khong");
-  EXPECT_EQ(dict_raw_count('s', "ko"), 3u);
-  EXPECT_EQ(dict_sum('s'), 3u);
-  dict_add('p', "big", nullptr, UINT32_MAX);
-  dict_add('p', "big", nullptr, 5);
-  EXPECT_EQ(dict_raw_count('p', "big"), UINT32_MAX);  // saturates instead of wrapping to 4
-  EXPECT_EQ(dict_add('s', "", "x", 1), 0);
-  EXPECT_EQ(dict_add('s', nullptr, "x", 1), 0);
+  EXPECT_EQ(dict_add(zelvan::kTableShorthand, "ko", "không", 1), 1);
+  EXPECT_EQ(dict_add(zelvan::kTableShorthand, "ko", nullptr, 2), 1);
+  EXPECT_STREQ(dict_val(zelvan::kTableShorthand, "ko"), "không");
+  EXPECT_EQ(dict_add(zelvan::kTableShorthand, "ko", "khong", 0), 1);
+  EXPECT_STREQ(dict_val(zelvan::kTableShorthand, "ko"), "khong");
+  EXPECT_EQ(dict_raw_count(zelvan::kTableShorthand, "ko"), 3u);
+  EXPECT_EQ(dict_sum(zelvan::kTableShorthand), 3u);
+  dict_add(zelvan::kTablePersonal, "big", nullptr, UINT32_MAX);
+  dict_add(zelvan::kTablePersonal, "big", nullptr, 5);
+  EXPECT_EQ(dict_raw_count(zelvan::kTablePersonal, "big"),
+            UINT32_MAX);  // saturates instead of wrapping to 4
+  EXPECT_EQ(dict_add(zelvan::kTableShorthand, "", "x", 1), 0);
+  EXPECT_EQ(dict_add(zelvan::kTableShorthand, nullptr, "x", 1), 0);
   EXPECT_EQ(dict_add('x', "ko", "x", 1), 0);
   EXPECT_EQ(dict_add(0, "ko", "x", 1), 0);
   EXPECT_EQ(dict_has('x', "ko"), 0);
-  EXPECT_EQ(dict_val('s', nullptr), nullptr);
+  EXPECT_EQ(dict_val(zelvan::kTableShorthand, nullptr), nullptr);
   EXPECT_EQ(dict_fix("ko"), nullptr);
-  dict_add('c', "họat", "hoạt", 1);
+  dict_add(zelvan::kTableCorrections, "họat", "hoạt", 1);
   EXPECT_STREQ(dict_fix("họat"), "hoạt");
 }
 
 TEST_F(Dict, CountOfASyllableIsItsFrequencyAndTotalsAreAtLeastOne) {
-  dict_add('v', "hoà", nullptr, 0);    // in vi.tsv only
-  dict_add('f', "không", nullptr, 9);  // in vi_freq.tsv only
-  dict_add('v', "có", nullptr, 2);
-  dict_add('f', "có", nullptr, 40);
-  dict_add('e', "abc", nullptr, 0);
-  EXPECT_EQ(dict_count('v', "hoà"), 1u);
-  EXPECT_EQ(dict_count('v', "không"), 0u);
-  EXPECT_EQ(dict_count('v', "có"), 40u);
-  EXPECT_EQ(dict_count('e', "abc"), 1u);
-  EXPECT_EQ(dict_count('e', "abd"), 0u);
+  dict_add(zelvan::kTableSyllables, "hoà", nullptr, 0);      // in vi.tsv only
+  dict_add(zelvan::kTableFrequencies, "không", nullptr, 9);  // in vi_freq.tsv only
+  dict_add(zelvan::kTableSyllables, "có", nullptr, 2);
+  dict_add(zelvan::kTableFrequencies, "có", nullptr, 40);
+  dict_add(zelvan::kTableEnglish, "abc", nullptr, 0);
+  EXPECT_EQ(dict_count(zelvan::kTableSyllables, "hoà"), 1u);
+  EXPECT_EQ(dict_count(zelvan::kTableSyllables, "không"), 0u);
+  EXPECT_EQ(dict_count(zelvan::kTableSyllables, "có"), 40u);
+  EXPECT_EQ(dict_count(zelvan::kTableEnglish, "abc"), 1u);
+  EXPECT_EQ(dict_count(zelvan::kTableEnglish, "abd"), 0u);
   EXPECT_EQ(dict_count('x', "abc"), 0u);
-  EXPECT_EQ(dict_total('v'), 49u);  // the total of 'f'
-  EXPECT_EQ(dict_total('e'), 1u);
-  EXPECT_EQ(dict_total('k'), 1u);
+  EXPECT_EQ(dict_total(zelvan::kTableSyllables), 49u);  // the total of 'f'
+  EXPECT_EQ(dict_total(zelvan::kTableEnglish), 1u);
+  EXPECT_EQ(dict_total(zelvan::kTableKeepPairs), 1u);
   EXPECT_EQ(dict_total('x'), 1u);
-  EXPECT_EQ(dict_loaded('v'), 1);
-  EXPECT_EQ(dict_loaded('k'), 0);
+  EXPECT_EQ(dict_loaded(zelvan::kTableSyllables), 1);
+  EXPECT_EQ(dict_loaded(zelvan::kTableKeepPairs), 0);
 }
 
 TEST_F(Dict, EachVisitsEveryEntryAndClearEmptiesTheTable) {
-  dict_add('o', "as", "e", 2);
-  dict_add('o', "vieet", "v", 1);
+  dict_add(zelvan::kTableLearned, "as", "e", 2);
+  dict_add(zelvan::kTableLearned, "vieet", "v", 1);
   std::vector<std::string> seen;
   auto collect = [](const char *key, const char *value, uint32_t count, void *ctx) {
     static_cast<std::vector<std::string> *>(ctx)->push_back(std::string(key) + "=" + value + ":" +
                                                             std::to_string(count));
     return 0;
   };
-  EXPECT_EQ(dict_each('o', collect, &seen), 2u);
+  EXPECT_EQ(dict_each(zelvan::kTableLearned, collect, &seen), 2u);
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"as=e:2", "vieet=v:1"}));
-  EXPECT_EQ(dict_each('o', nullptr, nullptr), 0u);
-  dict_clear('o');
-  EXPECT_EQ(dict_size('o'), 0u);
-  EXPECT_EQ(dict_sum('o'), 0u);
-  EXPECT_EQ(zelvan::dict_capacity('o'), 0u);
-  EXPECT_EQ(dict_has('o', "as"), 0);
-  EXPECT_EQ(dict_add('o', "as", "v", 1), 1);  // usable again after clearing
+  EXPECT_EQ(dict_each(zelvan::kTableLearned, nullptr, nullptr), 0u);
+  dict_clear(zelvan::kTableLearned);
+  EXPECT_EQ(dict_size(zelvan::kTableLearned), 0u);
+  EXPECT_EQ(dict_sum(zelvan::kTableLearned), 0u);
+  EXPECT_EQ(zelvan::dict_capacity(zelvan::kTableLearned), 0u);
+  EXPECT_EQ(dict_has(zelvan::kTableLearned, "as"), 0);
+  EXPECT_EQ(dict_add(zelvan::kTableLearned, "as", "v", 1), 1);  // usable again after clearing
 }
 
 TEST_F(Dict, LoaderReadsTheLineFormat) {
   const char raw[] =
       "a\t5\r\n# comment\t9\n\n\tno key\t3\nb\t  7x\nabc\nd\t\n#total\t1000000\nz\t99999999999\n"
       "nul\0key\t4\ne\t2\r";
-  const std::string file(raw, sizeof raw - 1);  // keeps the NUL byte
-  EXPECT_EQ(load('e', file), 6);                // a b abc d z e
-  EXPECT_EQ(dict_raw_count('e', "a"), 5u);
-  EXPECT_EQ(dict_raw_count('e', "b"), 7u);
-  EXPECT_EQ(dict_count('e', "abc"), 1u);
-  EXPECT_EQ(dict_raw_count('e', "abc"), 0u);
-  EXPECT_EQ(dict_raw_count('e', "z"), UINT32_MAX);
-  EXPECT_EQ(dict_raw_count('e', "e"), 2u);
-  EXPECT_EQ(dict_has('e', "# comment"), 0);
-  EXPECT_EQ(dict_has('e', "nul"), 0);
-  EXPECT_EQ(dict_sum('e'), 1000000u);
+  const std::string file(raw, sizeof raw - 1);      // keeps the NUL byte
+  EXPECT_EQ(load(zelvan::kTableEnglish, file), 6);  // a b abc d z e
+  EXPECT_EQ(dict_raw_count(zelvan::kTableEnglish, "a"), 5u);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableEnglish, "b"), 7u);
+  EXPECT_EQ(dict_count(zelvan::kTableEnglish, "abc"), 1u);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableEnglish, "abc"), 0u);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableEnglish, "z"), UINT32_MAX);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableEnglish, "e"), 2u);
+  EXPECT_EQ(dict_has(zelvan::kTableEnglish, "# comment"), 0);
+  EXPECT_EQ(dict_has(zelvan::kTableEnglish, "nul"), 0);
+  EXPECT_EQ(dict_sum(zelvan::kTableEnglish), 1000000u);
 }
 
 TEST_F(Dict, LoadingAgainKeepsTheLargerCountAndTheTotal) {
-  EXPECT_EQ(load('k', "x y\t3\nu v\t4\nx y\t1"), 3);  // a repeated key counts each time
-  EXPECT_EQ(dict_sum('k'), 8u);
-  EXPECT_EQ(load('k', "x y\t1\nu v\t9"), 2);
-  EXPECT_EQ(dict_raw_count('k', "x y"), 3u);
-  EXPECT_EQ(dict_raw_count('k', "u v"), 9u);
-  EXPECT_EQ(dict_sum('k'), 8u);
+  EXPECT_EQ(load(zelvan::kTableKeepPairs, "x y\t3\nu v\t4\nx y\t1"),
+            3);  // a repeated key counts each time
+  EXPECT_EQ(dict_sum(zelvan::kTableKeepPairs), 8u);
+  EXPECT_EQ(load(zelvan::kTableKeepPairs, "x y\t1\nu v\t9"), 2);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableKeepPairs, "x y"), 3u);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableKeepPairs, "u v"), 9u);
+  EXPECT_EQ(dict_sum(zelvan::kTableKeepPairs), 8u);
   const std::string counted = "#total\t1000000\nthe\t70\n";
-  load('e', counted);
-  load('e', counted);
-  EXPECT_EQ(dict_sum('e'), 1000000u);
-  EXPECT_EQ(dict_raw_count('e', "the"), 70u);
+  load(zelvan::kTableEnglish, counted);
+  load(zelvan::kTableEnglish, counted);
+  EXPECT_EQ(dict_sum(zelvan::kTableEnglish), 1000000u);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableEnglish, "the"), 70u);
 }
 
 TEST_F(Dict, SyllableFilesSendRuleBreakersAndForeignWordsAside) {
   const std::string long_az(96, 'a');
-  EXPECT_EQ(load('v', "hoà\t3\nhòa\nfax\t4\nđắk\nhello!\t2\n" + long_az), 2);
-  EXPECT_EQ(dict_size('v'), 2u);
-  EXPECT_EQ(dict_has('l', "fax"), 1);
-  EXPECT_EQ(dict_raw_count('l', "fax"), 0u);
-  EXPECT_EQ(dict_has('l', "đắk"), 1);
-  EXPECT_EQ(dict_has('l', "hello!"), 0);
-  EXPECT_EQ(dict_sum('v'), 3u);
-  EXPECT_EQ(load('f', "#total\t500\nkhông\t10\nok\t42\nđắk\t3\nhello!\t5\n" + long_az + "\t7\n" +
-                          long_az.substr(1) + "\t6"),
+  EXPECT_EQ(load(zelvan::kTableSyllables, "hoà\t3\nhòa\nfax\t4\nđắk\nhello!\t2\n" + long_az), 2);
+  EXPECT_EQ(dict_size(zelvan::kTableSyllables), 2u);
+  EXPECT_EQ(dict_has(zelvan::kTableIrregular, "fax"), 1);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableIrregular, "fax"), 0u);
+  EXPECT_EQ(dict_has(zelvan::kTableIrregular, "đắk"), 1);
+  EXPECT_EQ(dict_has(zelvan::kTableIrregular, "hello!"), 0);
+  EXPECT_EQ(dict_sum(zelvan::kTableSyllables), 3u);
+  EXPECT_EQ(load(zelvan::kTableFrequencies, "#total\t500\nkhông\t10\nok\t42\nđắk\t3\nhello!\t5\n" +
+                                                long_az + "\t7\n" + long_az.substr(1) + "\t6"),
             1);
-  EXPECT_EQ(dict_raw_count('r', "ok"), 42u);
-  EXPECT_EQ(dict_raw_count('r', long_az.substr(1).c_str()), 6u);
-  EXPECT_EQ(dict_has('r', long_az.c_str()), 0);  // longer than 95 bytes
-  EXPECT_EQ(dict_has('r', "đắk"), 0);
-  EXPECT_EQ(dict_has('r', "hello!"), 0);
-  EXPECT_EQ(dict_sum('f'), 500u);
-  EXPECT_EQ(dict_count('v', "hoà"), 1u);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableOtherWords, "ok"), 42u);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableOtherWords, long_az.substr(1).c_str()), 6u);
+  EXPECT_EQ(dict_has(zelvan::kTableOtherWords, long_az.c_str()), 0);  // longer than 95 bytes
+  EXPECT_EQ(dict_has(zelvan::kTableOtherWords, "đắk"), 0);
+  EXPECT_EQ(dict_has(zelvan::kTableOtherWords, "hello!"), 0);
+  EXPECT_EQ(dict_sum(zelvan::kTableFrequencies), 500u);
+  EXPECT_EQ(dict_count(zelvan::kTableSyllables, "hoà"), 1u);
 }
 
 TEST_F(Dict, ValueFilesKeepTheWholeRestAsValue) {
-  EXPECT_EQ(load('c', "abc\nsữa lỗi\tsửa lỗi\nx\t\n"), 2);
-  EXPECT_EQ(dict_has('c', "abc"), 0);
+  EXPECT_EQ(load(zelvan::kTableCorrections, "abc\nsữa lỗi\tsửa lỗi\nx\t\n"), 2);
+  EXPECT_EQ(dict_has(zelvan::kTableCorrections, "abc"), 0);
   EXPECT_STREQ(dict_fix("sữa lỗi"), "sửa lỗi");
   EXPECT_STREQ(dict_fix("x"), "");
-  EXPECT_EQ(dict_raw_count('c', "x"), 1u);
-  EXPECT_EQ(load('s', "vs\tvới\tB\nabc\r\n"), 2);
-  EXPECT_STREQ(dict_val('s', "vs"), "với\tB");
-  EXPECT_STREQ(dict_val('s', "abc"), "");
-  EXPECT_EQ(dict_sum('c'), 0u);
-  EXPECT_EQ(dict_sum('s'), 0u);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableCorrections, "x"), 1u);
+  EXPECT_EQ(load(zelvan::kTableShorthand, "vs\tvới\tB\nabc\r\n"), 2);
+  EXPECT_STREQ(dict_val(zelvan::kTableShorthand, "vs"), "với\tB");
+  EXPECT_STREQ(dict_val(zelvan::kTableShorthand, "abc"), "");
+  EXPECT_EQ(dict_sum(zelvan::kTableCorrections), 0u);
+  EXPECT_EQ(dict_sum(zelvan::kTableShorthand), 0u);
   EXPECT_EQ(vupa_load_dict('x', "a\tb", 3), 0);
-  EXPECT_EQ(vupa_load_dict('e', nullptr, 4), 0);
-  EXPECT_EQ(vupa_load_dict('e', nullptr, 0), 0);
+  EXPECT_EQ(vupa_load_dict(zelvan::kTableEnglish, nullptr, 4), 0);
+  EXPECT_EQ(vupa_load_dict(zelvan::kTableEnglish, nullptr, 0), 0);
 }
 
 class DataDir : public Dict {
@@ -204,7 +208,7 @@ TEST_F(DataDir, LoadsThePresentFilesAndSkipsMissingOnes) {
   EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), 4);
   EXPECT_STREQ(dict_fix("họat"), "hoạt");
   EXPECT_STREQ(dict_fix("chia sẽ"), "chia sẻ");
-  EXPECT_EQ(dict_has('l', "fax"), 1);
+  EXPECT_EQ(dict_has(zelvan::kTableIrregular, "fax"), 1);
 }
 
 TEST_F(DataDir, FailsWhenNoFileCanBeRead) {
@@ -212,9 +216,9 @@ TEST_F(DataDir, FailsWhenNoFileCanBeRead) {
   EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), -1);
   EXPECT_EQ(vupa_load_data_dir(nullptr), -1);
   fs::create_directory(dir_ / "en.tsv");  // opens, but cannot be read
-  EXPECT_EQ(vupa_load_dict_file('e', (dir_ / "en.tsv").c_str()), -1);
-  EXPECT_EQ(vupa_load_dict_file('e', (dir_ / "none.tsv").c_str()), -1);
-  EXPECT_EQ(vupa_load_dict_file('e', nullptr), -1);
+  EXPECT_EQ(vupa_load_dict_file(zelvan::kTableEnglish, (dir_ / "en.tsv").c_str()), -1);
+  EXPECT_EQ(vupa_load_dict_file(zelvan::kTableEnglish, (dir_ / "none.tsv").c_str()), -1);
+  EXPECT_EQ(vupa_load_dict_file(zelvan::kTableEnglish, nullptr), -1);
   write("vi.tsv", "a\t1\n");
   // Extra slashes name the same folder, but a path of 1024 bytes or more is skipped.
   EXPECT_EQ(vupa_load_data_dir((std::string(dir_) + std::string(1020, '/')).c_str()), -1);
@@ -238,31 +242,35 @@ TEST_F(Dict, ShippedDataLoads) {
   const struct {
     char letter;
     size_t min, max;
-  } sizes[] = {{'v', 6000, 12000},   {'l', 10, 100},   {'f', 2000, 12000}, {'r', 300, 5000},
-               {'e', 50000, 120000}, {'c', 100, 2000}, {'k', 20, 500},     {'s', 30, 300}};
+  } sizes[] = {{zelvan::kTableSyllables, 6000, 12000},   {zelvan::kTableIrregular, 10, 100},
+               {zelvan::kTableFrequencies, 2000, 12000}, {zelvan::kTableOtherWords, 300, 5000},
+               {zelvan::kTableEnglish, 50000, 120000},   {zelvan::kTableCorrections, 100, 2000},
+               {zelvan::kTableKeepPairs, 20, 500},       {zelvan::kTableShorthand, 30, 300}};
   size_t sum = 0;
   for (const auto &t : sizes) {
     EXPECT_GE(dict_size(t.letter), t.min) << t.letter;
     EXPECT_LE(dict_size(t.letter), t.max) << t.letter;
-    if (t.letter != 'l' && t.letter != 'r') sum += dict_size(t.letter);
+    if (t.letter != zelvan::kTableIrregular && t.letter != zelvan::kTableOtherWords)
+      sum += dict_size(t.letter);
   }
   EXPECT_EQ(static_cast<size_t>(taken), sum);  // no key repeats inside a shipped file
   for (const char *syllable : {"hoà", "hòa", "thuý", "thúy", "uỷ", "ủy", "không", "người", "giếng"})
-    EXPECT_GT(dict_count('v', syllable), 0u) << syllable;
-  EXPECT_EQ(dict_count('v', "hoà"), dict_count('v', "hòa"));
-  for (const char *rule_breaker : {"đắk", "lắk", "krông"}) EXPECT_TRUE(dict_has('l', rule_breaker));
+    EXPECT_GT(dict_count(zelvan::kTableSyllables, syllable), 0u) << syllable;
+  EXPECT_EQ(dict_count(zelvan::kTableSyllables, "hoà"), dict_count(zelvan::kTableSyllables, "hòa"));
+  for (const char *rule_breaker : {"đắk", "lắk", "krông"})
+    EXPECT_TRUE(dict_has(zelvan::kTableIrregular, rule_breaker));
   for (const char *foreign : {"email", "web", "ok", "file"})
-    EXPECT_GT(dict_count('r', foreign), 0u);
+    EXPECT_GT(dict_count(zelvan::kTableOtherWords, foreign), 0u);
   for (const char *english : {"the", "data", "firefox", "config", "plugin", "url"})
-    EXPECT_GT(dict_count('e', english), 0u) << english;
-  EXPECT_GT(dict_total('e'), 1000000u);  // words counted in the English text
-  EXPECT_GT(dict_total('v'), 500000u);
+    EXPECT_GT(dict_count(zelvan::kTableEnglish, english), 0u) << english;
+  EXPECT_GT(dict_total(zelvan::kTableEnglish), 1000000u);  // words counted in the English text
+  EXPECT_GT(dict_total(zelvan::kTableSyllables), 500000u);
   EXPECT_STREQ(dict_fix("sữa lỗi"), "sửa lỗi");
   EXPECT_STREQ(dict_fix("chia sẽ"), "chia sẻ");
   EXPECT_STREQ(dict_fix("họat"), "hoạt");
-  EXPECT_TRUE(dict_has('k', "hộp sữa"));
-  EXPECT_STREQ(dict_val('s', "ko"), "không");
-  EXPECT_STREQ(dict_val('s', "vs"), "với\tB");
+  EXPECT_TRUE(dict_has(zelvan::kTableKeepPairs, "hộp sữa"));
+  EXPECT_STREQ(dict_val(zelvan::kTableShorthand, "ko"), "không");
+  EXPECT_STREQ(dict_val(zelvan::kTableShorthand, "vs"), "với\tB");
   auto check = [](const char *key, const char *, uint32_t, void *bad) {
     v_syllable s;
     if (!v_parse(key, &s) || !v_valid(&s))
@@ -270,7 +278,7 @@ TEST_F(Dict, ShippedDataLoads) {
     return 0;
   };
   std::vector<std::string> invalid;
-  dict_each('v', check, &invalid);
+  dict_each(zelvan::kTableSyllables, check, &invalid);
   EXPECT_TRUE(invalid.empty()) << invalid.size() << " invalid, first " << invalid[0];
 }
 

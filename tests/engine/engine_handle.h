@@ -1,7 +1,7 @@
 // An engine owned by the test, with its options and method set.
 #pragma once
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <memory>
 

@@ -1,12 +1,13 @@
 // The engine record and its key-level calls: limits of the key and letter buffers, cutting of
 // outputs, pointer checks, option changes mid-word, reset and the context kept between words.
 #include <gtest/gtest.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "pipeline.h"
 #include "text.h"
 #include "typing_field.h"
 
@@ -92,9 +93,7 @@ TEST(Limits, ThirtyTwoKeysAreComposedAndThirtyThreeAreNot) {
 
 TEST(Limits, LettersPastTheThirtySecondAreDropped) {
   Engine e = make_engine(0);
-  std::string keys(40, 'b');
-  std::memcpy(e->keys, keys.data(), keys.size());
-  e->key_count = static_cast<int32_t>(keys.size());
+  type(e.get(), std::string(40, 'b'));
   v_syllable s;
   vupa_compose(e.get(), &s, nullptr, 0);
   EXPECT_EQ(s.count, V_MAX_LETTERS);
@@ -175,22 +174,22 @@ TEST(Engine, ResetForgetsTheWordAndTheSentenceContext) {
 TEST(Engine, BackspacesTrackTheDeletionOfTheLastWord) {
   Engine e = make_engine(VUPA_OPT_LEARN);
   type(e.get(), "as ");
-  EXPECT_EQ(e->retype_state, 1);
+  EXPECT_EQ(e->retype_state, kRetypeArmed);
   EXPECT_EQ(e->retype_chars, 2);
-  EXPECT_EQ(e->retype_marker, 'v');
+  EXPECT_EQ(e->retype_marker, kRetypeVietnamese);
   EXPECT_STREQ(e->retype_keys, "as");
   vupa_edit edit{};
-  const int expected[] = {1, 2, 0};
-  for (int state : expected) {
+  const RetypeState expected[] = {kRetypeArmed, kRetypeDeleted, kRetypeNone};
+  for (RetypeState state : expected) {
     EXPECT_EQ(vupa_backspace(e.get(), &edit), 0);
     EXPECT_EQ(e->retype_state, state);
   }
   type(e.get(), "an ");
-  EXPECT_EQ(e->retype_state, 0) << "a word left as typed has nothing to relearn";
+  EXPECT_EQ(e->retype_state, kRetypeNone) << "a word left as typed has nothing to relearn";
   type(e.get(), "as ");
   vupa_backspace(e.get(), &edit);
   type(e.get(), "b");
-  EXPECT_EQ(e->retype_state, 0) << "typing a new word after a partial deletion";
+  EXPECT_EQ(e->retype_state, kRetypeNone) << "typing a new word after a partial deletion";
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ namespace {
 // Totals of one million make each count a frequency in millionths.
 void load_scoring_tables() {
   clear_word_tables();
-  load_table('v', "á\ncơ\nbô\ncó\n");
-  load_table('f', "#total\t1000000\ná\t10000\ncơ\t1000\nbô\t1000\ncó\t10000\ncow\t2000\n");
-  load_table('e', "#total\t1000000\nas\t5000\ncow\t50\nboo\t3000\ndata\t800\n");
+  load_table(kTableSyllables, "á\ncơ\nbô\ncó\n");
+  load_table(kTableFrequencies,
+             "#total\t1000000\ná\t10000\ncơ\t1000\nbô\t1000\ncó\t10000\ncow\t2000\n");
+  load_table(kTableEnglish, "#total\t1000000\nas\t5000\ncow\t50\nboo\t3000\ndata\t800\n");
 }
 
 struct WinsRow {
@@ -30,7 +31,7 @@ class EnglishWins : public testing::TestWithParam<WinsRow> {
  protected:
   void SetUp() override {
     load_scoring_tables();
-    load_table('p', "cos\t5000\n");
+    load_table(kTablePersonal, "cos\t5000\n");
   }
   void TearDown() override { clear_word_tables(); }
 };
@@ -73,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(Table, EnglishWins, testing::ValuesIn(kWinsRows),
 
 TEST(EnglishWinsTables, NeedsTheVietnameseTable) {
   clear_word_tables();
-  load_table('e', "data\t800\n");
+  load_table(kTableEnglish, "data\t800\n");
   EXPECT_EQ(vupa_english_wins(nullptr, "data", "dât", nullptr, 0, 0.85), 0);
-  load_table('v', "a\n");
+  load_table(kTableSyllables, "a\n");
   EXPECT_EQ(vupa_english_wins(nullptr, "data", "dât", nullptr, 0, 0.85), 1);
   clear_word_tables();
 }
@@ -91,7 +92,7 @@ class FixHoiNga : public testing::TestWithParam<HoiNgaRow> {
  protected:
   void SetUp() override {
     clear_word_tables();
-    load_table('v', "nghĩ\nsửa\nsữa\nhoả\n");
+    load_table(kTableSyllables, "nghĩ\nsửa\nsữa\nhoả\n");
   }
   void TearDown() override { clear_word_tables(); }
 };

@@ -1,7 +1,7 @@
 // Learning from the user's corrections, shorthand and the Tab suggestion, typed through the
 // engine as whole texts ("\b" deletes, "⇥" accepts the suggestion) against small word tables.
 #include <gtest/gtest.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <string>
 
@@ -31,8 +31,8 @@ std::string type(vupa_engine *e, const std::string &keys) {
 
 // A learned choice as "value count", or "" when none.
 std::string learned(const char *keys) {
-  const char *v = dict_val('o', keys);
-  return v ? std::string(v) + " " + std::to_string(dict_raw_count('o', keys)) : "";
+  const char *v = dict_val(kTableLearned, keys);
+  return v ? std::string(v) + " " + std::to_string(dict_raw_count(kTableLearned, keys)) : "";
 }
 
 constexpr uint32_t kDefault = VUPA_OPT_DEFAULT;
@@ -76,9 +76,9 @@ class Learning : public ::testing::TestWithParam<Row> {
  protected:
   void SetUp() override {
     clear_word_tables();
-    load_table('s', "ko\tkhông\nk\tkhông\nvn\tViệt Nam\nhi\tchào\tB\n");
-    load_table('e', "the\t100\n");
-    load_table('v', "á\nkhông\nchào\nviệt\nnam\n");
+    load_table(kTableShorthand, "ko\tkhông\nk\tkhông\nvn\tViệt Nam\nhi\tchào\tB\n");
+    load_table(kTableEnglish, "the\t100\n");
+    load_table(kTableSyllables, "á\nkhông\nchào\nviệt\nnam\n");
   }
   void TearDown() override { clear_word_tables(); }
 };
@@ -95,20 +95,20 @@ INSTANTIATE_TEST_SUITE_P(Table, Learning, ::testing::ValuesIn(kRows),
 
 TEST(Learning, CommittedWordsAreCountedOnceTheNextOneComes) {
   clear_word_tables();
-  load_table('v', "việt\nnam\n");
+  load_table(kTableSyllables, "việt\nnam\n");
   Engine e = make_engine(kDefault);
   convert(e.get(), "vieetj nam vieetj");
-  EXPECT_EQ(dict_raw_count('p', "việt"), 1u);
-  EXPECT_EQ(dict_raw_count('p', "nam"), 1u);
+  EXPECT_EQ(dict_raw_count(kTablePersonal, "việt"), 1u);
+  EXPECT_EQ(dict_raw_count(kTablePersonal, "nam"), 1u);
   vupa_reset(e.get());  // the last word waits for the next one or a reset
-  EXPECT_EQ(dict_raw_count('p', "việt"), 2u);
+  EXPECT_EQ(dict_raw_count(kTablePersonal, "việt"), 2u);
   convert(e.get(), "ba ");  // a word of neither language is not counted
   vupa_reset(e.get());
-  EXPECT_EQ(dict_size('p'), 2u);
+  EXPECT_EQ(dict_size(kTablePersonal), 2u);
   Engine off = make_engine(kDefault & ~VUPA_OPT_LEARN);
   convert(off.get(), "vieetj nam ");
   vupa_reset(off.get());
-  EXPECT_EQ(dict_raw_count('p', "việt"), 2u);
+  EXPECT_EQ(dict_raw_count(kTablePersonal, "việt"), 2u);
   clear_word_tables();
 }
 
@@ -117,9 +117,9 @@ class Suggestion : public ::testing::Test {
  protected:
   void SetUp() override {
     clear_word_tables();
-    load_table('v', "á\n");
-    load_table('f', "#total\t1000000\ná\t10000\n");
-    load_table('e', "#total\t1000000\nas\t5000\n");
+    load_table(kTableSyllables, "á\n");
+    load_table(kTableFrequencies, "#total\t1000000\ná\t10000\n");
+    load_table(kTableEnglish, "#total\t1000000\nas\t5000\n");
   }
   void TearDown() override { clear_word_tables(); }
   Engine e_ = make_engine(kDefault);
@@ -171,12 +171,12 @@ TEST_F(Suggestion, AcceptingReplacesTheWordAndLearns) {
 }
 
 TEST_F(Suggestion, TheReadingIsOfferedForKeysLeftAsTyped) {
-  load_table('o', "");
-  dict_add('o', "as", "e", 1);
+  load_table(kTableLearned, "");
+  dict_add(kTableLearned, "as", "e", 1);
   EXPECT_EQ(convert(e_.get(), "as "), "as ");
   EXPECT_EQ(vupa_suggestion(e_.get(), nullptr, 0), 0) << "a learned choice is not second-guessed";
-  dict_clear('o');
-  load_table('e', "#total\t1000\nas\t900\n");  // now English by far
+  dict_clear(kTableLearned);
+  load_table(kTableEnglish, "#total\t1000\nas\t900\n");  // now English by far
   EXPECT_EQ(type(e_.get(), "as "), "as ");
   char buf[16];
   ASSERT_EQ(vupa_suggestion(e_.get(), buf, sizeof buf), 1);

@@ -1,6 +1,6 @@
 // Parsing, tone placement, spelling rules and rendering of single syllables.
 #include <gtest/gtest.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Whole-text conversion as if typed, and sentence fixing of finished text.
 #include <gtest/gtest.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstring>
 #include <string>
@@ -86,8 +86,8 @@ class FixText : public ::testing::TestWithParam<FixRow> {
  protected:
   void SetUp() override {
     clear_word_tables();
-    load_table('v', "cửa\nnhà\nsữa\nsửa\nchữa\nxe\nkhông\n");
-    load_table('c', "ko\tkhông\nsữa chữa\tsửa chữa\n");
+    load_table(kTableSyllables, "cửa\nnhà\nsữa\nsửa\nchữa\nxe\nkhông\n");
+    load_table(kTableCorrections, "ko\tkhông\nsữa chữa\tsửa chữa\n");
   }
   void TearDown() override { clear_word_tables(); }
 };

@@ -2,7 +2,7 @@
 // commit, show the composing text) and passes unhandled keys on as an application would.
 #pragma once
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <string>
 

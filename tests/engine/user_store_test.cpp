@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -41,8 +41,8 @@ std::map<std::string, std::string> snapshot() {
     return 0;
   };
   std::map<std::string, std::string> o, p;
-  dict_each('o', add, &o);
-  dict_each('p', add, &p);
+  dict_each(kTableLearned, add, &o);
+  dict_each(kTablePersonal, add, &p);
   for (auto &[k, v] : o) out["o " + k] = v;
   for (auto &[k, v] : p) out["p " + k] = v;
   return out;
@@ -62,11 +62,11 @@ class UserStore : public ::testing::Test {
     fs::remove_all(dir_);
   }
   static void fill() {
-    dict_add('o', "as", "e", 1);
-    dict_add('o', "ko", "n", 3);
-    dict_add('o', "dd", "v", 2);
-    dict_add('p', "việt", nullptr, 12);
-    dict_add('p', "nam", nullptr, 1);
+    dict_add(kTableLearned, "as", "e", 1);
+    dict_add(kTableLearned, "ko", "n", 3);
+    dict_add(kTableLearned, "dd", "v", 2);
+    dict_add(kTablePersonal, "việt", nullptr, 12);
+    dict_add(kTablePersonal, "nam", nullptr, 1);
   }
   int load_text(const std::string &text) {
     write_file(file_, text);
@@ -91,7 +91,7 @@ TEST_F(UserStore, SavedEntriesLoadBackIntoEmptyTables) {
   EXPECT_EQ(vupa_user_count(), 5);
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(vupa_user_load(file_.c_str()), 5) << "loading again sums the counts";
-  EXPECT_EQ(dict_raw_count('o', "ko"), 6u);
+  EXPECT_EQ(dict_raw_count(kTableLearned, "ko"), 6u);
 }
 
 struct LineCase {
@@ -199,11 +199,12 @@ class FailingSave : public UserStore {
 };
 
 TEST_F(FailingSave, EveryWriteFailureLeavesTheOldFileWhole) {
-  dict_add('p', "cũ", nullptr, 1);
+  dict_add(kTablePersonal, "cũ", nullptr, 1);
   ASSERT_EQ(vupa_user_save(file_.c_str()), 1);
   const std::string old = read_file(file_);
   fill();
-  for (int i = 0; i < 40; ++i) dict_add('p', ("từ" + std::to_string(i)).c_str(), nullptr, 1);
+  for (int i = 0; i < 40; ++i)
+    dict_add(kTablePersonal, ("từ" + std::to_string(i)).c_str(), nullptr, 1);
   std::string fresh_path = (dir_ / "fresh.tsv").string();
   ASSERT_GT(vupa_user_save(fresh_path.c_str()), 0);
   const auto full_size = static_cast<rlim_t>(fs::file_size(fresh_path));
@@ -254,14 +255,14 @@ TEST_F(FailingSave, ATemporaryNameHeldByOthersIsNeitherFollowedNorFilled) {
 }
 
 TEST_F(UserStore, KeysThatWouldNotReadBackAreLeftOut) {
-  dict_add('p', "tab\there", nullptr, 1);
-  dict_add('p', "line\nbreak", nullptr, 1);
-  dict_add('p', std::string(600, 'a').c_str(), nullptr, 1);
-  dict_add('p', "tốt", nullptr, 2);
+  dict_add(kTablePersonal, "tab\there", nullptr, 1);
+  dict_add(kTablePersonal, "line\nbreak", nullptr, 1);
+  dict_add(kTablePersonal, std::string(600, 'a').c_str(), nullptr, 1);
+  dict_add(kTablePersonal, "tốt", nullptr, 2);
   EXPECT_EQ(vupa_user_save(file_.c_str()), 1);
   vupa_user_clear();
   EXPECT_EQ(vupa_user_load(file_.c_str()), 1);
-  EXPECT_EQ(dict_raw_count('p', "tốt"), 2u);
+  EXPECT_EQ(dict_raw_count(kTablePersonal, "tốt"), 2u);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Small word tables for engine tests: every table emptied, then filled from tab-separated text.
 #pragma once
 
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <string>
 
 namespace zelvan::test {
 
 inline void clear_word_tables() {
-  for (const char *l = "vlfreckspo"; *l; ++l) dict_clear(*l);
+  for (int table :
+       {kTableSyllables, kTableIrregular, kTableFrequencies, kTableOtherWords, kTableEnglish,
+        kTableCorrections, kTableKeepPairs, kTableShorthand, kTableLearned, kTablePersonal})
+    dict_clear(table);
 }
 
 inline void load_table(int letter, const std::string &text) {

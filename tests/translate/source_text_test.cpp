@@ -3,7 +3,8 @@
 #include "source_text.h"
 
 #include <gtest/gtest.h>
-#include <zelvan/vupa.h>
+
+#include "vupa_internal.h"
 
 namespace {
 
