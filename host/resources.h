@@ -1,20 +1,4 @@
-// Where the program's resources (the engine's "data" folder) are: installed under the install
-// prefix's share/zelvan, or, for a program run from its build folder, in the source tree.
+// The resource folder is found by the platform layer, for every program alike.
 #pragma once
 
-#include <filesystem>
-#include <optional>
-#include <vector>
-
-namespace zelvan {
-
-// The folders that may hold the resources, in order: share/zelvan beside the executable's
-// bin folder (an installed copy, wherever it was moved), the configured install folder, the
-// source tree the program was built from.
-std::vector<std::filesystem::path> resourceCandidates();
-
-// The first candidate that holds a "data" folder; none when no candidate does.
-std::optional<std::filesystem::path> resourceFolder(
-    const std::vector<std::filesystem::path> &candidates = resourceCandidates());
-
-}  // namespace zelvan
+#include "platform/resources.h"

@@ -12,6 +12,10 @@ namespace zelvan {
 // or none for keys without a code.
 std::optional<std::uint16_t> keyCodeForKeysym(std::uint32_t keysym);
 
+// Whether the keysym is a modifier or lock key alone (Shift_L to Hyper_R, the ISO lock and level
+// keys, Mode_switch, Num_Lock).
+bool isModifierKeysym(std::uint32_t keysym);
+
 // Shift, Control, Alt (Mod1) and Super (Mod4, or IBus's Super and Meta bits) as VupaMod flags;
 // Caps Lock, Num Lock and the rest are dropped.
 std::uint32_t modsFromKeyState(std::uint32_t state);

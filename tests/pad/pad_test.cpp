@@ -78,6 +78,8 @@ TEST(PadField, MarkedTextIsReplacedByTheNextInsertion) {
   field.insertText("chào ", VupaRange::none());
   EXPECT_EQ(withCaret(field), "xin chào |");
   EXPECT_FALSE(field.markedRange().found());
+  field.insertText("z", {5, 50});  // a range outside the text changes nothing
+  EXPECT_EQ(withCaret(field), "xin chào |");
 }
 
 struct KeyCase {
@@ -148,6 +150,8 @@ TEST_F(ScriptTest, InputThatIsNotUtf8IsRefusedWithItsPosition) {
   ScriptTyper cut(app);
   EXPECT_EQ(cut.feed("x\xE1\xBB"), std::nullopt);
   EXPECT_EQ(cut.end(), "standard input ends inside a character at byte 1");
+  ScriptTyper overlong(app);  // no byte can complete it
+  EXPECT_EQ(overlong.feed("\xE0\x80"), "standard input is not UTF-8 at byte 0");
 }
 
 TEST_F(ScriptTest, MenuChangesTheSettingAndShowsItsCheckMark) {

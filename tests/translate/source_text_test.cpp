@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zelvan/vupa.h>
 
+namespace zelvan {
 namespace {
 
 using VupaMTText::TokenList;
@@ -98,3 +99,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace zelvan
