@@ -131,6 +131,11 @@ std::optional<std::uint16_t> keyCodeForKeysym(std::uint32_t keysym) {
   return std::nullopt;
 }
 
+std::optional<std::uint16_t> keyCodeForKeysymName(std::string_view name) {
+  auto keysym = keysymNamed(name);
+  return keysym ? keyCodeForKeysym(*keysym) : std::nullopt;
+}
+
 bool isModifierKeysym(std::uint32_t keysym) {
   constexpr std::uint32_t ShiftL = 0xffe1, HyperR = 0xffee, IsoLock = 0xfe01,
                           IsoLastGroupLock = 0xfe0f, ModeSwitch = 0xff7e, NumLock = 0xff7f;
@@ -160,8 +165,7 @@ std::optional<Accelerator> parseAccelerator(std::string_view text) {
     result.mods |= *flag;
     text.remove_prefix(close + 1);
   }
-  auto keysym = keysymNamed(text);
-  auto code = keysym ? keyCodeForKeysym(*keysym) : std::nullopt;
+  auto code = keyCodeForKeysymName(text);
   if (!code) return std::nullopt;
   result.keyCode = *code;
   return result;
