@@ -126,10 +126,6 @@ void vupa_compose(const vupa_engine *e, v_syllable *out, vupa_compose_stats *sta
  * on the typing thread.
  * ------------------------------------------------------------------------------------------- */
 
-/* Called by dict_each for every entry; value is null when the entry has none. The result is
- * ignored, so a callback may return whatever its other uses need. */
-typedef int (*dict_each_fn)(const char *key, const char *value, uint32_t count, void *context);
-
 /* Inserts key if absent, replaces its value when value is given, adds count to its count and to
  * the table's total (both saturate). 1 on success; 0 for an empty key, an unknown letter or
  * exhausted memory. */
@@ -145,12 +141,9 @@ uint32_t dict_raw_count(int letter, const char *key);
 uint32_t dict_count(int letter, const char *key);
 uint64_t dict_sum(int letter);
 size_t dict_size(int letter);
-int dict_loaded(int letter);
 /* The denominator of frequencies, at least 1: the total of the frequencies for the syllables,
  * the table's own total for the other nine tables, and 1 for any other letter. */
 uint64_t dict_total(int letter);
-/* Calls fn for every entry in slot order; returns the number of entries visited. */
-size_t dict_each(int letter, dict_each_fn fn, void *context);
 void dict_clear(int letter);
 /* The engine's file-open call: fopen with the descriptor closed on exec, so that helper
  * programs started later do not inherit it. */
@@ -158,8 +151,6 @@ FILE *dict_fopen(const char *path, const char *mode);
 
 /* Loads tab-separated lines into a table; returns the number of lines taken into it. */
 int vupa_load_dict(int letter, const char *bytes, size_t length);
-/* Reads a whole file and loads it; -1 when it cannot be opened or read completely. */
-int vupa_load_dict_file(int letter, const char *path);
 
 /* ---------------------------------------------------------------------------------------------
  * Case of words.
@@ -225,9 +216,9 @@ enum TableLetter : int {
   kTableEnglish = 'e',      // English words
   kTableCorrections = 'c',  // wrong words and word pairs with their fixes
   kTableKeepPairs = 'k',    // pairs that a pair correction leaves alone
-  kTableShorthand = 's',    // shorthand and its expansion
-  kTableLearned = 'o',      // learned choices: lower-cased keys -> Choice
-  kTablePersonal = 'p',     // personal usage: lower-case word -> times used
+  kTableShorthand = VUPA_TABLE_SHORTHAND,  // shorthand and its expansion
+  kTableLearned = 'o',                     // learned choices: lower-cased keys -> Choice
+  kTablePersonal = 'p',                    // personal usage: lower-case word -> times used
 };
 
 // The value of a learned choice, and the language a second reading stands for.

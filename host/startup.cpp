@@ -5,7 +5,7 @@
 
 #include "host/engine.h"
 #include "host/learn.h"
-#include "host/resources.h"
+#include "platform/resources.h"
 #include "host/settings.h"
 
 namespace zelvan::VupaStartup {

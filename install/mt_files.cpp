@@ -4,7 +4,9 @@
 
 #include "languages.h"
 #include "mt_paths.h"
-#include "text_file.h"
+#include "platform/atomic_file.h"
+
+namespace zelvan {
 
 namespace {
 
@@ -12,6 +14,11 @@ constexpr std::string_view kMarker = ".install";
 
 bool isDigest(std::string_view text) {
   return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// Markers are replaced in one step, readable by the user only.
+bool writeMarker(const std::filesystem::path &file, std::string_view text) {
+  return !writeFileAtomically(file, text, 0600);
 }
 
 std::string pair(std::string_view from, std::string_view to) {
@@ -50,7 +57,7 @@ bool VupaMTFiles::hasMarker(const std::filesystem::path &folder,
                             std::string_view requiredFile) const {
   if (!expected) return false;
   std::error_code error;
-  return readTextFile(folder / kMarker) == expected &&
+  return readWholeFile(folder / kMarker) == expected &&
          std::filesystem::exists(folder / requiredFile, error);
 }
 
@@ -86,10 +93,12 @@ int64_t VupaMTFiles::languageSizeMB(std::string_view code) const {
 
 bool VupaMTFiles::writePairMarker(std::string_view pair) const {
   std::optional<std::string> marker = pairMarker(pair);
-  return marker && writeTextFileAtomically(pairFolder(pair) / kMarker, *marker);
+  return marker && writeMarker(pairFolder(pair) / kMarker, *marker);
 }
 
 bool VupaMTFiles::writeRuntimeMarker() const {
   std::optional<std::string> marker = runtimeMarker();
-  return marker && writeTextFileAtomically(libFolder() / kMarker, *marker);
+  return marker && writeMarker(libFolder() / kMarker, *marker);
 }
+
+}  // namespace zelvan

@@ -13,6 +13,8 @@
 
 #include "mt_manifest.h"
 
+namespace zelvan {
+
 // The pinned translation run time: the digest of the package it is unpacked from, and the file
 // name of its main library inside "lib".
 struct VupaMTRuntime {
@@ -61,3 +63,5 @@ class VupaMTFiles {
   VupaMTRuntime runtime_;
   std::once_flag converted_;
 };
+
+}  // namespace zelvan

@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "text_file.h"
+#include "platform/atomic_file.h"
+
+namespace zelvan {
 
 namespace {
 
@@ -58,6 +60,8 @@ VupaMTManifest parseManifest(std::string_view text) {
 }
 
 VupaMTManifest readManifest(const std::filesystem::path &file) {
-  std::optional<std::string> text = readTextFile(file);
+  std::optional<std::string> text = readWholeFile(file);
   return text ? parseManifest(*text) : VupaMTManifest{};
 }
+
+}  // namespace zelvan

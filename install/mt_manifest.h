@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zelvan {
+
 struct VupaMTModelFile {
   std::string name;    // file name inside the pair folder
   std::string sha256;  // expected digest, 64 lower-case hexadecimal characters
@@ -32,3 +34,5 @@ using VupaMTManifest = std::map<std::string, VupaMTModel>;
 VupaMTManifest parseManifest(std::string_view json);
 // The manifest in a file; empty when it cannot be read.
 VupaMTManifest readManifest(const std::filesystem::path &file);
+
+}  // namespace zelvan

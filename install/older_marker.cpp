@@ -3,7 +3,9 @@
 #include <set>
 
 #include "mt_files.h"
-#include "text_file.h"
+#include "platform/atomic_file.h"
+
+namespace zelvan {
 
 namespace {
 
@@ -21,7 +23,7 @@ std::set<std::string> linesOf(std::string_view text) {
 
 void VupaMTFiles::convertOlderMarker() {
   const std::filesystem::path older = root_ / "installed.txt";
-  std::optional<std::string> text = readTextFile(older);
+  std::optional<std::string> text = readWholeFile(older);
   if (!text) return;
   std::set<std::string> digests = linesOf(*text);
   std::error_code error;
@@ -39,3 +41,5 @@ void VupaMTFiles::convertOlderMarker() {
     writeRuntimeMarker();
   std::filesystem::remove(older, error);
 }
+
+}  // namespace zelvan

@@ -89,6 +89,11 @@ std::optional<std::string> readWholeFile(const fs::path &path, int &errorCode) {
   return contents;
 }
 
+std::optional<std::string> readWholeFile(const fs::path &path) {
+  int errorCode = 0;
+  return readWholeFile(path, errorCode);
+}
+
 std::optional<fs::path> moveAside(const fs::path &path) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};

@@ -1,25 +1,34 @@
 #include "platform/utf.h"
 
+#include <algorithm>
+
 namespace zelvan {
 namespace {
 
-bool isContinuation(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// Lead byte → sequence length and the smallest scalar it may encode (to refuse overlong forms).
+// A lead byte: the length of the character it begins and the range its second byte must lie
+// in, which refuses overlong forms, surrogates and code points above U+10FFFF.
 struct Lead {
   int length;
-  char32_t bits;
-  char32_t minimum;
+  unsigned char low;
+  unsigned char high;
 };
 
 Lead leadOf(unsigned char byte) {
-  if (byte < 0x80) return {1, byte, 0};
-  if ((byte & 0xE0) == 0xC0) return {2, byte & 0x1Fu, 0x80};
-  if ((byte & 0xF0) == 0xE0) return {3, byte & 0x0Fu, 0x800};
-  if ((byte & 0xF8) == 0xF0) return {4, byte & 0x07u, 0x10000};
+  if (byte < 0x80) return {1, 0, 0};
+  if (byte >= 0xC2 && byte <= 0xDF) return {2, 0x80, 0xBF};
+  if (byte == 0xE0) return {3, 0xA0, 0xBF};
+  if (byte == 0xED) return {3, 0x80, 0x9F};
+  if (byte >= 0xE1 && byte <= 0xEF) return {3, 0x80, 0xBF};
+  if (byte == 0xF0) return {4, 0x90, 0xBF};
+  if (byte >= 0xF1 && byte <= 0xF3) return {4, 0x80, 0xBF};
+  if (byte == 0xF4) return {4, 0x80, 0x8F};
   return {0, 0, 0};
+}
+
+// The payload bits of the lead byte of a character of the given length.
+char32_t leadBits(unsigned char byte, int length) {
+  static constexpr unsigned char kMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  return byte & kMask[length];
 }
 
 bool isSurrogate(char32_t c) {
@@ -28,25 +37,54 @@ bool isSurrogate(char32_t c) {
 
 }  // namespace
 
-char32_t decodeUtf8(std::string_view text, std::size_t &pos) {
-  Lead lead = leadOf(static_cast<unsigned char>(text[pos]));
-  if (lead.length == 0 || pos + static_cast<std::size_t>(lead.length) > text.size()) {
-    ++pos;
-    return lead.length == 1 ? lead.bits : ReplacementCharacter;
+int utf8SequenceLength(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  Lead lead = leadOf(static_cast<unsigned char>(bytes[0]));
+  if (lead.length == 0) return -1;
+  for (std::size_t i = 1; i < static_cast<std::size_t>(lead.length); ++i) {
+    if (i == bytes.size()) return 0;
+    auto byte = static_cast<unsigned char>(bytes[i]);
+    unsigned char low = i == 1 ? lead.low : 0x80, high = i == 1 ? lead.high : 0xBF;
+    if (byte < low || byte > high) return -1;
   }
-  char32_t scalar = lead.bits;
-  for (int i = 1; i < lead.length; ++i) {
-    auto byte = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]);
-    if (!isContinuation(byte)) {
-      pos += static_cast<std::size_t>(i);
-      return ReplacementCharacter;
+  return lead.length;
+}
+
+std::optional<std::size_t> firstInvalidUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    int length = utf8SequenceLength(text.substr(pos));
+    if (length <= 0) return pos;
+    pos += static_cast<std::size_t>(length);
+  }
+  return std::nullopt;
+}
+
+void appendWellFormedUtf8(std::string &out, std::string_view text, AsciiWriter writeAscii) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    int length = utf8SequenceLength(text.substr(pos));
+    if (length == 1) {
+      writeAscii(out, text[pos]);
+    } else if (length > 1) {
+      out.append(text.substr(pos, static_cast<std::size_t>(length)));
+    } else {
+      appendUtf8(out, ReplacementCharacter);
     }
-    scalar = (scalar << 6) | (byte & 0x3Fu);
+    pos += static_cast<std::size_t>(std::max(length, 1));
   }
-  pos += static_cast<std::size_t>(lead.length);
-  if (scalar < lead.minimum || scalar > 0x10FFFF || isSurrogate(scalar)) {
+}
+
+char32_t decodeUtf8(std::string_view text, std::size_t &pos) {
+  int length = utf8SequenceLength(text.substr(pos));
+  if (length <= 0) {
+    ++pos;
     return ReplacementCharacter;
   }
+  char32_t scalar = leadBits(static_cast<unsigned char>(text[pos]), length);
+  for (int i = 1; i < length; ++i) {
+    scalar = (scalar << 6) |
+             (static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]) & 0x3Fu);
+  }
+  pos += static_cast<std::size_t>(length);
   return scalar;
 }
 

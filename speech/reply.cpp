@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/utf.h"
+
 namespace zelvan::speech {
 namespace {
 
@@ -20,21 +22,24 @@ double finite(double x) {
   return std::isfinite(x) ? x : 0.0;
 }
 
+// Quote and backslash get a backslash, control bytes 0x01-0x1F become \u00XX.
+void appendAsciiEscaped(std::string &out, char c) {
+  auto byte = static_cast<unsigned char>(c);
+  if (c == '"' || c == '\\') {
+    out += '\\';
+    out += c;
+  } else if (byte >= 0x01 && byte <= 0x1f) {
+    appendFormat(out, "\\u%04x", unsigned(byte));
+  } else {
+    out += c;
+  }
+}
+
 }  // namespace
 
 void appendJsonString(std::string &out, std::string_view text) {
   out += '"';
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte >= 0x01 && byte <= 0x1f) {
-      appendFormat(out, "\\u%04x", unsigned(byte));
-    } else {
-      out += c;
-    }
-  }
+  appendWellFormedUtf8(out, text, appendAsciiEscaped);
   out += '"';
 }
 

@@ -7,7 +7,8 @@
 namespace zelvan::speech {
 
 // Appends `text` as a JSON string: quote and backslash are escaped, control bytes 0x01-0x1F
-// become \u00XX, every other byte (UTF-8 included) is copied as it is.
+// become \u00XX, well-formed UTF-8 is copied as it is and every byte that does not belong to a
+// well-formed character becomes U+FFFD, so the reply stays valid JSON.
 void appendJsonString(std::string &out, std::string_view text);
 
 std::string readyReply(double loadSeconds);

@@ -11,7 +11,7 @@
 #include "latin_score.h"
 #include "patterns.h"
 
-namespace VupaMTDetect {
+namespace zelvan::VupaMTDetect {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::string detect(std::string_view text, const std::vector<std::string> &candid
   return language.empty() ? latinLanguage(lower, candidates, shorthand) : language;
 }
 
-}  // namespace VupaMTDetect
+}  // namespace zelvan::VupaMTDetect

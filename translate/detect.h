@@ -9,7 +9,7 @@
 
 #include "shorthand.h"
 
-namespace VupaMTDetect {
+namespace zelvan::VupaMTDetect {
 
 // The script detection gives a letter: a range of the script table, "Latn" up to U+036F and in
 // U+1E00-U+1EFF, else "Other".
@@ -25,4 +25,4 @@ std::vector<std::string> candidates(const std::vector<std::string> &installed, s
 std::string detect(std::string_view text, const std::vector<std::string> &candidates,
                    const VupaMTText::ShorthandTable &shorthand);
 
-}  // namespace VupaMTDetect
+}  // namespace zelvan::VupaMTDetect

@@ -2,10 +2,10 @@
 
 #include "host/settings.h"
 
-namespace VupaLanguages {
+namespace zelvan::VupaLanguages {
 
 LanguagePair myLanguagePair() {
-  return languagePair(zelvan::VupaSettingsStore::mtMy(), zelvan::VupaSettingsStore::mtOther());
+  return languagePair(VupaSettingsStore::mtMy(), VupaSettingsStore::mtOther());
 }
 
-}  // namespace VupaLanguages
+}  // namespace zelvan::VupaLanguages

@@ -3,9 +3,9 @@
 
 #include "languages.h"
 
-namespace VupaLanguages {
+namespace zelvan::VupaLanguages {
 
 // The pair rule over the stored "mt.my" and "mt.other", read afresh on every call.
 LanguagePair myLanguagePair();
 
-}  // namespace VupaLanguages
+}  // namespace zelvan::VupaLanguages

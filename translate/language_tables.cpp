@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-namespace VupaLanguages {
+namespace zelvan::VupaLanguages {
 
 const std::vector<ScriptRange> &scriptRanges() {
   static const std::vector<ScriptRange> ranges = {
@@ -182,4 +182,4 @@ const LetterSet &russianLetters() {
   return set;
 }
 
-}  // namespace VupaLanguages
+}  // namespace zelvan::VupaLanguages

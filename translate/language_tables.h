@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace VupaLanguages {
+namespace zelvan::VupaLanguages {
 
 using LetterSet = std::unordered_set<char32_t>;
 using WordSet = std::unordered_set<std::string>;
@@ -38,4 +38,4 @@ const LetterSet &russianLetters();
 // The Unicode scalars of a UTF-8 text as a set.
 LetterSet letterSet(std::string_view utf8);
 
-}  // namespace VupaLanguages
+}  // namespace zelvan::VupaLanguages

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-namespace VupaLanguages {
+namespace zelvan::VupaLanguages {
 
 const std::vector<Language> &catalogue() {
   static const std::vector<Language> list = {
@@ -75,4 +75,4 @@ LanguagePair languagePair(const std::optional<std::string> &my,
   return pair;
 }
 
-}  // namespace VupaLanguages
+}  // namespace zelvan::VupaLanguages

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace VupaLanguages {
+namespace zelvan::VupaLanguages {
 
 struct Language {
   std::string_view code;    // two lower-case letters, e.g. "vi"
@@ -40,4 +40,4 @@ struct LanguagePair {
 LanguagePair languagePair(const std::optional<std::string> &my,
                           const std::optional<std::string> &other);
 
-}  // namespace VupaLanguages
+}  // namespace zelvan::VupaLanguages

@@ -6,7 +6,7 @@
 #include "languages.h"
 #include "patterns.h"
 
-namespace VupaMTDetect {
+namespace zelvan::VupaMTDetect {
 
 namespace {
 
@@ -123,4 +123,4 @@ std::string latinLanguage(const icu::UnicodeString &lower,
   return score(words, others);
 }
 
-}  // namespace VupaMTDetect
+}  // namespace zelvan::VupaMTDetect

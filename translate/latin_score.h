@@ -8,7 +8,7 @@
 
 #include "shorthand.h"
 
-namespace VupaMTDetect {
+namespace zelvan::VupaMTDetect {
 
 // The language of lower-cased Latin text among the candidates: Vietnamese when a quarter of the
 // words look Vietnamese (and nothing else is possible, or a Vietnamese-only letter settles it),
@@ -17,4 +17,4 @@ std::string latinLanguage(const icu::UnicodeString &lower,
                           const std::vector<std::string> &candidates,
                           const VupaMTText::ShorthandTable &shorthand);
 
-}  // namespace VupaMTDetect
+}  // namespace zelvan::VupaMTDetect

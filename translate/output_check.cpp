@@ -6,7 +6,7 @@
 #include "languages.h"
 #include "patterns.h"
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 namespace {
 
@@ -67,4 +67,4 @@ size_t wordCount(std::string_view text) {
   return words;
 }
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 // Warnings, each at most once and in this order: "length" (the word count changed too much),
 // "repeat" (a word three times in a row), "question" (a question lost its question mark) and
@@ -17,4 +17,4 @@ std::vector<std::string> checkOutput(std::string_view source, std::string_view o
 // The number of maximal runs of non-white-space characters.
 size_t wordCount(std::string_view text);
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 namespace {
 
@@ -116,4 +116,4 @@ std::u32string toUtf32(const icu::UnicodeString &text) {
   return out;
 }
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

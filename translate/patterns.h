@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 // Rewrites "\w", "\W", "\b" and "[^\W\d_]" into explicit Unicode classes, so that the regular
 // expression engine's own notion of word characters and word boundaries is never used.
@@ -67,4 +67,4 @@ icu::UnicodeString fromUtf8(std::string_view text);
 std::string toUtf8(const icu::UnicodeString &text);
 std::u32string toUtf32(const icu::UnicodeString &text);
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string repairSpacing(std::string_view output, std::string_view source,
   return toUtf8(text);
 }
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

@@ -9,7 +9,7 @@
 
 #include "protect.h"
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 // For every pair except "en-vi" and "vi-en", "⟦i⟧" becomes "XQi" before translation ...
 std::string toGenericPlaceholders(std::string_view text, std::string_view pair);
@@ -29,4 +29,4 @@ Restored restore(std::string_view text, const TokenList &tokens);
 std::string repairSpacing(std::string_view output, std::string_view source,
                           const TokenList &tokens);
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::string protectGlossary(std::string_view text, TokenList &tokens) {
   return protect(technical ? fullGlossaryPattern() : phrasesPattern(), text, tokens);
 }
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

@@ -9,7 +9,7 @@
 
 #include "patterns.h"
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 // Protected pieces of one translation; piece i stands in the text as placeholder(i).
 using TokenList = std::vector<std::string>;
@@ -31,4 +31,4 @@ Pattern technicalTermsPattern(const std::vector<std::string> &terms);
 // when the text already holds a protected token or a technical phrase, else the phrases only.
 std::string protectGlossary(std::string_view text, TokenList &tokens);
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

@@ -5,7 +5,7 @@
 #include "languages.h"
 #include "patterns.h"
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::vector<std::string> splitSentences(std::string_view text, std::string_view 
   return sentences;
 }
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

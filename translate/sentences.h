@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 // The sentences of a paragraph without line breaks. Vietnamese and English cut after sentence
 // punctuation followed by an upper-case letter or digit; Chinese, Japanese and Thai also after
@@ -13,4 +13,4 @@ namespace VupaMTText {
 // starting with a lower-case letter back to the sentence before it (after an abbreviation).
 std::vector<std::string> splitSentences(std::string_view text, std::string_view language);
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

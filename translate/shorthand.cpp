@@ -1,38 +1,41 @@
 #include "shorthand.h"
 
-#include <fstream>
-#include <sstream>
+#include <zelvan/vupa.h>
 
-namespace VupaMTText {
+#include <string_view>
 
-ShorthandTable parseShorthand(std::string_view fileText) {
-  ShorthandTable table;
-  for (size_t at = 0; at <= fileText.size();) {
-    size_t end = std::min(fileText.find('\n', at), fileText.size());
-    std::string_view line = fileText.substr(at, end - at);
-    at = end + 1;
-    size_t tab = line.find('\t');
-    if (line.starts_with('#') || tab == std::string_view::npos) continue;
-    size_t next = line.find('\t', tab + 1);
-    std::string_view expansion = line.substr(
-        tab + 1, next == std::string_view::npos ? std::string_view::npos : next - tab - 1);
-    table.insert_or_assign(std::string(line.substr(0, tab)), std::string(expansion));
-  }
-  return table;
+#include "platform/resources.h"
+
+namespace zelvan::VupaMTText {
+namespace {
+
+int addEntry(const char *key, const char *value, uint32_t, void *context) {
+  std::string_view expansion = value ? value : "";
+  expansion = expansion.substr(0, expansion.find('\t'));
+  if (!expansion.empty()) static_cast<ShorthandTable *>(context)->emplace(key, expansion);
+  return 0;
 }
 
-ShorthandTable readShorthand(const std::filesystem::path &file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseShorthand(text.str());
+void loadShippedIntoEngine() {
+  if (dict_loaded(VUPA_TABLE_SHORTHAND)) return;
+  if (auto file = resourceFile("data/shorthand.tsv"))
+    vupa_load_dict_file(VUPA_TABLE_SHORTHAND, file->c_str());
+}
+
+}  // namespace
+
+ShorthandTable engineShorthand() {
+  ShorthandTable table;
+  dict_each(VUPA_TABLE_SHORTHAND, addEntry, &table);
+  return table;
 }
 
 const ShorthandTable &shippedShorthand() {
-  static const ShorthandTable table =
-      readShorthand(std::filesystem::path(ZELVAN_RESOURCE_DIR) / "data" / "shorthand.tsv");
+  static const ShorthandTable table = [] {
+    loadShippedIntoEngine();
+    return engineShorthand();
+  }();
   return table;
 }
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

@@ -1,24 +1,22 @@
-// The shorthand table of the typing engine's data folder ("shorthand.tsv": abbreviation, tab,
-// expansion), read here because detection counts abbreviations as Vietnamese-looking words and
-// Vietnamese source text has them expanded before translation.
+// The shorthand table of the typing engine ("shorthand.tsv": abbreviation, tab, expansion,
+// optionally a tab and flags), used here because detection counts abbreviations as
+// Vietnamese-looking words and Vietnamese source text has them expanded before translation. The
+// engine reads the file; this side takes the abbreviations from the engine's table.
 #pragma once
 
-#include <filesystem>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 using ShorthandTable = std::unordered_map<std::string, std::string>;
 
-// Lines beginning with "#" and lines without a tab are skipped; a later line for the same
-// abbreviation replaces an earlier one.
-ShorthandTable parseShorthand(std::string_view fileText);
-// The table of a file; empty when it cannot be read.
-ShorthandTable readShorthand(const std::filesystem::path &file);
-// The table of the installed "data/shorthand.tsv", read once per process and kept (empty for
-// the life of the process when the file cannot be read).
+// The abbreviations of the engine's shorthand table with their expansions (the value up to its
+// flags); entries without an expansion are left out.
+ShorthandTable engineShorthand();
+// The engine's shorthand table, taken once per process and kept. When the engine has none
+// loaded yet, "data/shorthand.tsv" of the resource folder is loaded into it first; the table
+// stays empty for the life of the process when that file cannot be read.
 const ShorthandTable &shippedShorthand();
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

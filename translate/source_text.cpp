@@ -9,7 +9,7 @@
 
 #include "placeholders.h"
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 namespace {
 
@@ -83,4 +83,4 @@ PreparedSource prepareSource(std::string_view text, std::string_view from,
   return source;
 }
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

@@ -10,7 +10,7 @@
 #include "protect.h"
 #include "shorthand.h"
 
-namespace VupaMTText {
+namespace zelvan::VupaMTText {
 
 // Every run of letters that touches no word character or placeholder bracket and whose
 // lower-cased form is an abbreviation of the table becomes its expansion (first character upper
@@ -35,4 +35,4 @@ PreparedSource prepareSource(std::string_view text, std::string_view from,
                              std::string_view firstHopTarget,
                              const ShorthandTable &shorthand = shippedShorthand());
 
-}  // namespace VupaMTText
+}  // namespace zelvan::VupaMTText

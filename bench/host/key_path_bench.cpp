@@ -11,11 +11,11 @@
 #include "host/controller.h"
 #include "host/engine.h"
 #include "host/learn.h"
-#include "host/resources.h"
 #include "host/settings.h"
 #include "platform/defaults.h"
 #include "platform/keysyms.h"
-#include "platform/scripted_text_field.h"
+#include "platform/resources.h"
+#include "platform/testing/scripted_text_field.h"
 #include "platform/utf.h"
 
 namespace {

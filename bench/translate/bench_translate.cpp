@@ -13,6 +13,7 @@
 #include "sentences.h"
 #include "source_text.h"
 
+namespace zelvan {
 namespace {
 
 struct Sample {
@@ -40,7 +41,7 @@ const Sample kSamples[] = {
 const VupaMTText::ShorthandTable &shippedData() {
   static const VupaMTText::ShorthandTable table = [] {
     vupa_load_data_dir(ZELVAN_DATA_DIR);
-    return VupaMTText::readShorthand(ZELVAN_DATA_DIR "/shorthand.tsv");
+    return VupaMTText::engineShorthand();
   }();
   return table;
 }
@@ -99,3 +100,4 @@ BENCHMARK(BM_Prepare)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Finish)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace zelvan

@@ -10,13 +10,6 @@
 namespace zelvan {
 namespace {
 
-bool isModifierKey(std::uint32_t keyval) {
-  // Shift_L .. Hyper_R, the ISO lock and level keys, Mode_switch and Num_Lock.
-  return (keyval >= IBUS_KEY_Shift_L && keyval <= IBUS_KEY_Hyper_R) ||
-         (keyval >= IBUS_KEY_ISO_Lock && keyval <= IBUS_KEY_ISO_Last_Group_Lock) ||
-         keyval == IBUS_KEY_Mode_switch || keyval == IBUS_KEY_Num_Lock;
-}
-
 std::optional<std::string> charactersOf(std::uint32_t keyval) {
   char32_t scalar = ibus_keyval_to_unicode(keyval);
   if (scalar == 0) return std::nullopt;
@@ -28,7 +21,7 @@ std::optional<std::string> charactersOf(std::uint32_t keyval) {
 }  // namespace
 
 std::optional<VupaKeyEvent> keyEventFromIBus(std::uint32_t keyval, std::uint32_t state) {
-  if ((state & IBUS_RELEASE_MASK) || isModifierKey(keyval)) return std::nullopt;
+  if ((state & IBUS_RELEASE_MASK) || isModifierKeysym(keyval)) return std::nullopt;
   return VupaKeyEvent::keyDown(keyCodeForKeysym(keyval).value_or(0), modsFromKeyState(state),
                                charactersOf(keyval));
 }

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/keysyms.h"
 #include "platform/utf.h"
@@ -26,24 +27,25 @@ PadInput controlKey(char32_t c) {
   return key(keyCodeForKeysym(letter).value_or(0), VupaMod::Control, c);
 }
 
-// Key codes of the keys curses names, with the private-use characters that stand for them.
+// A key of the platform's key table, by its X keysym name, carrying the character.
+PadInput named(std::string_view keysym, std::uint32_t mods, char32_t character) {
+  return key(keyCodeForKeysymName(keysym).value_or(0), mods, character);
+}
+
+// The keys curses names, as the platform's keys, with the private-use characters that stand for
+// them.
 struct FunctionKey {
   int curses;
-  std::uint16_t code;
+  std::string_view keysym;
   char32_t character;
 };
 constexpr FunctionKey kFunctionKeys[] = {
-    {KEY_UP, VupaKey::Up, 0xF700},
-    {KEY_DOWN, VupaKey::Down, 0xF701},
-    {KEY_LEFT, VupaKey::Left, 0xF702},
-    {KEY_RIGHT, VupaKey::Right, 0xF703},
-    {KEY_DC, VupaKey::ForwardDelete, 0xF728},
-    {KEY_HOME, VupaKey::Home, 0xF729},
-    {KEY_END, VupaKey::End, 0xF72B},
-    {KEY_PPAGE, VupaKey::PageUp, 0xF72C},
-    {KEY_NPAGE, VupaKey::PageDown, 0xF72D},
-    {KEY_BACKSPACE, VupaKey::Delete, 0x7F},
-    {KEY_ENTER, VupaKey::KeypadEnter, 0x03},
+    {KEY_UP, "Up", 0xF700},           {KEY_DOWN, "Down", 0xF701},
+    {KEY_LEFT, "Left", 0xF702},       {KEY_RIGHT, "Right", 0xF703},
+    {KEY_DC, "Delete", 0xF728},       {KEY_HOME, "Home", 0xF729},
+    {KEY_END, "End", 0xF72B},         {KEY_PPAGE, "Page_Up", 0xF72C},
+    {KEY_NPAGE, "Page_Down", 0xF72D}, {KEY_BACKSPACE, "BackSpace", 0x7F},
+    {KEY_ENTER, "KP_Enter", 0x03},
 };
 
 }  // namespace
@@ -52,20 +54,20 @@ PadInput inputForCharacter(char32_t c, bool alt) {
   std::uint32_t mods = alt ? VupaMod::Option : 0;
   switch (c) {
     case 0:
-      return key(VupaKey::Space, VupaMod::Control | VupaMod::Shift, U' ');
+      return named("space", VupaMod::Control | VupaMod::Shift, U' ');
     case 3:   // Control+C
     case 17:  // Control+Q
       return command(PadCommand::quit);
     case 8:
     case 127:
-      return key(VupaKey::Delete, mods, 0x7F);
+      return named("BackSpace", mods, 0x7F);
     case '\n':
     case '\r':
-      return key(VupaKey::Return, mods, U'\r');
+      return named("Return", mods, U'\r');
     case '\t':
-      return key(VupaKey::Tab, mods, U'\t');
+      return named("Tab", mods, U'\t');
     case 27:
-      return key(VupaKey::Escape, mods, 27);
+      return named("Escape", mods, 27);
     default:
       break;
   }
@@ -82,7 +84,7 @@ PadInput inputForKeyCode(int code) {
   if (code == KEY_F(10)) return command(PadCommand::quit);
   if (code == KEY_RESIZE) return command(PadCommand::redraw);
   for (const FunctionKey &k : kFunctionKeys) {
-    if (k.curses == code) return key(k.code, 0, k.character);
+    if (k.curses == code) return named(k.keysym, 0, k.character);
   }
   return command(PadCommand::ignore);
 }

@@ -27,8 +27,4 @@ class ScriptTyper {
   std::size_t offset_ = 0;  // bytes of input typed so far, for error positions
 };
 
-// Whether the bytes hold one complete, well-formed UTF-8 character at their start: its length,
-// 0 when more bytes are needed, -1 when they are not UTF-8.
-int utf8Sequence(std::string_view bytes);
-
 }  // namespace zelvan::pad

@@ -10,7 +10,7 @@
 #include "host/controller.h"
 #include "host/settings.h"
 #include "platform/defaults.h"
-#include "platform/scripted_text_field.h"
+#include "platform/testing/scripted_text_field.h"
 
 namespace {
 

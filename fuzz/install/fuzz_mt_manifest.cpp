@@ -6,6 +6,6 @@
 #include "mt_manifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  parseManifest(std::string_view(reinterpret_cast<const char *>(data), size));
+  zelvan::parseManifest(std::string_view(reinterpret_cast<const char *>(data), size));
   return 0;
 }

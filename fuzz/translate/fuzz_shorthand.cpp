@@ -1,11 +1,14 @@
-// Arbitrary bytes as a shorthand table file.
+// Arbitrary bytes as the engine's shorthand table file, taken into the translation table.
+#include <zelvan/vupa.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "shorthand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  VupaMTText::parseShorthand(std::string_view(reinterpret_cast<const char *>(data), size));
+  dict_clear('s');
+  vupa_load_dict('s', reinterpret_cast<const char *>(data), size);
+  zelvan::VupaMTText::engineShorthand();
   return 0;
 }

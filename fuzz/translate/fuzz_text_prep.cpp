@@ -15,22 +15,23 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string text(reinterpret_cast<const char *>(data), size);
   static const std::vector<std::string> candidates = {"vi", "en", "fr", "de", "pl"};
-  static const VupaMTText::ShorthandTable shorthand = {{"ko", "không"}, {"k", "KHÔNG có"}};
-  std::string language = VupaMTDetect::detect(text, candidates, shorthand);
+  static const zelvan::VupaMTText::ShorthandTable shorthand = {{"ko", "không"}, {"k", "KHÔNG có"}};
+  std::string language = zelvan::VupaMTDetect::detect(text, candidates, shorthand);
 
-  VupaMTText::TokenList original;
-  VupaMTText::protect(VupaMTText::tokenPattern(), text, original);
-  VupaMTText::PreparedSource source = VupaMTText::prepareSource(text, "vi", "en", shorthand);
-  VupaMTText::TokenList &tokens = source.tokens;
+  zelvan::VupaMTText::TokenList original;
+  zelvan::VupaMTText::protect(zelvan::VupaMTText::tokenPattern(), text, original);
+  zelvan::VupaMTText::PreparedSource source =
+      zelvan::VupaMTText::prepareSource(text, "vi", "en", shorthand);
+  zelvan::VupaMTText::TokenList &tokens = source.tokens;
   if (!std::equal(original.begin(), original.end(), tokens.begin(), tokens.end())) __builtin_trap();
-  std::string prepared = VupaMTText::protectGlossary(source.text, tokens);
-  std::string sent = VupaMTText::toGenericPlaceholders(prepared, "en-fr");
+  std::string prepared = zelvan::VupaMTText::protectGlossary(source.text, tokens);
+  std::string sent = zelvan::VupaMTText::toGenericPlaceholders(prepared, "en-fr");
   std::string joined;
-  for (const std::string &sentence : VupaMTText::splitSentences(sent, language))
+  for (const std::string &sentence : zelvan::VupaMTText::splitSentences(sent, language))
     joined += sentence + " ";
-  VupaMTText::Restored restored =
-      VupaMTText::restore(VupaMTText::fromGenericPlaceholders(joined, "en-fr"), tokens);
-  std::string output = VupaMTText::repairSpacing(restored.text, text, tokens);
-  VupaMTText::checkOutput(text, output, restored.missing, language, "el");
+  zelvan::VupaMTText::Restored restored = zelvan::VupaMTText::restore(
+      zelvan::VupaMTText::fromGenericPlaceholders(joined, "en-fr"), tokens);
+  std::string output = zelvan::VupaMTText::repairSpacing(restored.text, text, tokens);
+  zelvan::VupaMTText::checkOutput(text, output, restored.missing, language, "el");
   return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/recording_hint_presenter.h"
+#include "platform/testing/recording_hint_presenter.h"
 
 namespace zelvan {
 namespace {

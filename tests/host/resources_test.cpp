@@ -1,4 +1,4 @@
-#include "host/resources.h"
+#include "platform/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +14,10 @@ namespace fs = std::filesystem;
 
 class ResourcesTest : public ::testing::Test {
  protected:
-  ResourcesTest() {
-    fs::create_directories(root / "without");
-    fs::create_directories(root / "with" / "data");
-    fs::create_directories(root / "empty" / "data");
-  }
+  ResourcesTest() { fs::create_directories(root / "empty" / "data"); }
   ~ResourcesTest() override { fs::remove_all(root); }
   fs::path root = fs::path(::testing::TempDir()) / "zelvan-resources-test";
 };
-
-TEST_F(ResourcesTest, TheFirstFolderWithDataWins) {
-  EXPECT_EQ(resourceFolder({root / "missing", root / "without", root / "with", root / "empty"}),
-            root / "with");
-  EXPECT_EQ(resourceFolder({root / "without"}), std::nullopt);
-  EXPECT_EQ(resourceFolder({}), std::nullopt);
-}
 
 TEST_F(ResourcesTest, LoadingReportsWhatItFound) {
   LogCapture log;

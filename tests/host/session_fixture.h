@@ -1,5 +1,5 @@
-// A session test: the engine's real word tables, a fresh user who has taught it nothing, the manual main loop, one
-// controller activated on a scripted field with the caret at the end of its text.
+// A session test: the engine's real word tables, a fresh user who has taught it nothing, the manual
+// main loop, one controller activated on a scripted field with the caret at the end of its text.
 #pragma once
 
 #include <memory>
@@ -7,11 +7,11 @@
 #include "host/controller.h"
 #include "host/engine.h"
 #include "host/learn.h"
-#include "host/resources.h"
 #include "host_fixture.h"
 #include "platform/main_loop.h"
-#include "platform/manual_main_loop.h"
-#include "platform/scripted_text_field.h"
+#include "platform/resources.h"
+#include "platform/testing/manual_main_loop.h"
+#include "platform/testing/scripted_text_field.h"
 #include "typing.h"
 
 namespace zelvan {

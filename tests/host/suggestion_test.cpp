@@ -1,4 +1,4 @@
-#include "platform/recording_hint_presenter.h"
+#include "platform/testing/recording_hint_presenter.h"
 #include "session_fixture.h"
 
 namespace zelvan {

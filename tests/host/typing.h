@@ -9,7 +9,7 @@
 
 #include "host/controller.h"
 #include "platform/key_event.h"
-#include "platform/scripted_text_field.h"
+#include "platform/testing/scripted_text_field.h"
 
 namespace zelvan {
 

@@ -6,7 +6,9 @@
 #include <fstream>
 
 #include "mt_paths.h"
+#include "platform/resources.h"
 
+namespace zelvan {
 namespace {
 
 namespace fs = std::filesystem;
@@ -175,7 +177,9 @@ TEST_F(Environment, EmptyOverridesCountAsUnset) {
   ::setenv("ZELVAN_MT_MANIFEST", "", 1);
   ::setenv("XDG_DATA_HOME", "/data", 1);
   EXPECT_EQ(mtRoot(), fs::path("/data/zelvan/mt"));
-  EXPECT_EQ(mtManifestPath().filename(), "models.json");
+  // The resource folder's manifest: run from the build folder, the source tree's.
+  EXPECT_TRUE(fs::is_regular_file(mtManifestPath())) << mtManifestPath();
+  EXPECT_EQ(mtManifestPath(), resourceFile("models.json"));
   ::unsetenv("XDG_DATA_HOME");
   ::setenv("HOME", "/home/u", 1);
   EXPECT_EQ(mtRoot(), fs::path("/home/u/.local/share/zelvan/mt"));
@@ -186,3 +190,4 @@ TEST_F(Environment, EmptyOverridesCountAsUnset) {
 }
 
 }  // namespace
+}  // namespace zelvan

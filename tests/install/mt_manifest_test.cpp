@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvan {
 namespace {
 
 const std::string kDigest(64, 'a');
@@ -62,3 +63,4 @@ TEST(ManifestParsing, UnreadableFileIsEmpty) {
 }
 
 }  // namespace
+}  // namespace zelvan

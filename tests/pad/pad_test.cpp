@@ -13,6 +13,10 @@
 #include "platform/defaults.h"
 #include "platform/utf.h"
 
+// Only the key names of curses, none of its function macros.
+#define NCURSES_NOMACROS
+#include <curses.h>
+
 namespace zelvan::pad {
 namespace {
 
@@ -78,6 +82,8 @@ TEST(PadField, MarkedTextIsReplacedByTheNextInsertion) {
   field.insertText("chào ", VupaRange::none());
   EXPECT_EQ(withCaret(field), "xin chào |");
   EXPECT_FALSE(field.markedRange().found());
+  field.insertText("z", {5, 50});  // a range outside the text changes nothing
+  EXPECT_EQ(withCaret(field), "xin chào |");
 }
 
 struct KeyCase {
@@ -116,6 +122,25 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Enter", U'\r', PadCommand::key, VupaKey::Return, 0}),
     [](const auto &info) { return info.param.name; });
 
+TEST(TerminalKeys, FunctionKeysAreThePlatformsKeysWithTheirCharacters) {
+  struct Row {
+    int curses;
+    std::uint16_t keyCode;
+    const char *characters;
+  };
+  for (const Row &row :
+       {Row{KEY_UP, VupaKey::Up, "\uF700"}, Row{KEY_LEFT, VupaKey::Left, "\uF702"},
+        Row{KEY_DC, VupaKey::ForwardDelete, "\uF728"}, Row{KEY_NPAGE, VupaKey::PageDown, "\uF72D"},
+        Row{KEY_BACKSPACE, VupaKey::Delete, "\x7F"},
+        Row{KEY_ENTER, VupaKey::KeypadEnter, "\x03"}}) {
+    PadInput input = inputForKeyCode(row.curses);
+    ASSERT_EQ(input.command, PadCommand::key) << row.curses;
+    EXPECT_EQ(input.event, VupaKeyEvent::keyDown(row.keyCode, 0, row.characters)) << row.curses;
+  }
+  EXPECT_EQ(inputForKeyCode(KEY_F(2)).command, PadCommand::menu);
+  EXPECT_EQ(inputForKeyCode(KEY_F(5)).command, PadCommand::ignore);
+}
+
 // Standard input typed through the whole pad, as the script mode does.
 class ScriptTest : public ::testing::Test {
  protected:
@@ -148,6 +173,8 @@ TEST_F(ScriptTest, InputThatIsNotUtf8IsRefusedWithItsPosition) {
   ScriptTyper cut(app);
   EXPECT_EQ(cut.feed("x\xE1\xBB"), std::nullopt);
   EXPECT_EQ(cut.end(), "standard input ends inside a character at byte 1");
+  ScriptTyper overlong(app);  // no byte can complete it
+  EXPECT_EQ(overlong.feed("\xE0\x80"), "standard input is not UTF-8 at byte 0");
 }
 
 TEST_F(ScriptTest, MenuChangesTheSettingAndShowsItsCheckMark) {

@@ -51,6 +51,15 @@ TEST(Keysyms, MapToTheNeutralKeyCodes) {
   }
 }
 
+TEST(Keysyms, ModifierAndLockKeysAloneAreKnownToTheirBounds) {
+  for (std::uint32_t keysym : {0xffe1u, 0xffeeu, 0xfe01u, 0xfe03u, 0xfe0fu, 0xff7eu, 0xff7fu}) {
+    EXPECT_TRUE(isModifierKeysym(keysym)) << std::hex << keysym;
+  }
+  for (std::uint32_t keysym : {0xffe0u, 0xffefu, 0xfe00u, 0xfe10u, 0xff0du, 0x61u, 0xfe20u}) {
+    EXPECT_FALSE(isModifierKeysym(keysym)) << std::hex << keysym;
+  }
+}
+
 TEST(Keysyms, ModifierStatesKeepOnlyTheFourModifiers) {
   constexpr std::uint32_t Lock = 1u << 1, Mod2NumLock = 1u << 4, Release = 1u << 30;
   EXPECT_EQ(modsFromKeyState(Lock | Mod2NumLock | Release), 0u);

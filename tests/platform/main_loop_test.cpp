@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/glib_main_loop.h"
-#include "platform/manual_main_loop.h"
+#include "platform/testing/manual_main_loop.h"
 #include "test_support.h"
 
 namespace zelvan {

@@ -1,4 +1,4 @@
-#include "platform/scripted_text_field.h"
+#include "platform/testing/scripted_text_field.h"
 
 #include <gtest/gtest.h>
 

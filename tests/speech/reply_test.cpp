@@ -27,12 +27,12 @@ TEST_P(SpeechJsonString, EscapesQuoteBackslashAndControlBytesOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpeechJsonString,
-    testing::Values(EscapeCase{"plain", "xin chao", "\"xin chao\""},
-                    EscapeCase{"quote", "a\"b", "\"a\\\"b\""},
-                    EscapeCase{"backslash", "a\\b", "\"a\\\\b\""},
-                    EscapeCase{"tab", "a\tb", "\"a\\u0009b\""},
-                    EscapeCase{"control_range", "\x01\x1f\x7f", "\"\\u0001\\u001f\x7f\""},
-                    EscapeCase{"vietnamese_raw", "tiếng Việt", "\"tiếng Việt\""}),
+    testing::Values(
+        EscapeCase{"plain", "xin chao", "\"xin chao\""}, EscapeCase{"quote", "a\"b", "\"a\\\"b\""},
+        EscapeCase{"backslash", "a\\b", "\"a\\\\b\""}, EscapeCase{"tab", "a\tb", "\"a\\u0009b\""},
+        EscapeCase{"control_range", "\x01\x1f\x7f", "\"\\u0001\\u001f\x7f\""},
+        EscapeCase{"vietnamese_raw", "tiếng Việt", "\"tiếng Việt\""},
+        EscapeCase{"bad_bytes_replaced", "vi\xE1\xBB\xFF!", "\"vi\uFFFD\uFFFD\uFFFD!\""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SpeechReply, LinesHaveTheirExactForms) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvan {
 namespace {
 
 using Codes = std::vector<std::string>;
@@ -85,3 +86,4 @@ TEST(Candidates, InstalledAndPairLanguagesInCatalogueOrder) {
 }
 
 }  // namespace
+}  // namespace zelvan

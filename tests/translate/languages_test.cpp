@@ -8,6 +8,7 @@
 #include "language_pair_store.h"
 #include "platform/defaults.h"
 
+namespace zelvan {
 namespace {
 
 using VupaLanguages::LanguagePair;
@@ -93,3 +94,4 @@ INSTANTIATE_TEST_SUITE_P(Rows, StoredLanguagePair, testing::ValuesIn(kPairRows),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace zelvan

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvan {
 namespace {
 
 using Warnings = std::vector<std::string>;
@@ -63,3 +64,4 @@ TEST(WordCount, CountsRunsOfNonWhiteSpace) {
 }
 
 }  // namespace
+}  // namespace zelvan

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvan {
 namespace {
 
 using VupaMTText::Pattern;
@@ -53,3 +54,4 @@ TEST(PatternDialect, EscapedTextMatchesItself) {
 }
 
 }  // namespace
+}  // namespace zelvan

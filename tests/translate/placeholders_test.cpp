@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvan {
 namespace {
 
 struct GenericRow {
@@ -96,3 +97,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace zelvan

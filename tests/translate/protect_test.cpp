@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace zelvan {
 namespace {
 
 using VupaMTText::TokenList;
@@ -104,3 +105,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace zelvan

@@ -1,26 +1,35 @@
 #include "shorthand.h"
 
 #include <gtest/gtest.h>
+#include "vupa_internal.h"
+
+#include <string_view>
 
 #include "source_text.h"
 
-#include <filesystem>
-#include <fstream>
-
+namespace zelvan {
 namespace {
 
-TEST(Shorthand, ParsesAbbreviationsSkippingCommentsAndBadLines) {
-  auto table = VupaMTText::parseShorthand(
-      "# abbreviation\texpansion\nko\tkhông\nno tab here\ndc\tđược\textra\n\nko\tkhông có\nvn\t");
-  EXPECT_EQ(table, (VupaMTText::ShorthandTable{{"ko", "không có"}, {"dc", "được"}, {"vn", ""}}));
+// The tests own the engine's shorthand table: each starts and ends with it empty.
+class EngineShorthand : public testing::Test {
+ protected:
+  EngineShorthand() { dict_clear('s'); }
+  ~EngineShorthand() override { dict_clear('s'); }
+  static void load(std::string_view file) { vupa_load_dict('s', file.data(), file.size()); }
+};
+
+TEST_F(EngineShorthand, TakesExpansionsWithoutFlagsSkippingCommentsAndBadLines) {
+  load(
+      "# abbreviation\texpansion\nko\tkhông\nno tab here\ndc\tđược\tB\nvn\tViệt Nam\r\n\n"
+      "ko\tkhông có\nx\t");
+  EXPECT_EQ(VupaMTText::engineShorthand(),
+            (VupaMTText::ShorthandTable{{"ko", "không có"}, {"dc", "được"}, {"vn", "Việt Nam"}}));
 }
 
-TEST(Shorthand, UnreadableFileGivesEmptyTable) {
-  EXPECT_TRUE(VupaMTText::readShorthand("/nonexistent/shorthand.tsv").empty());
-  auto file = std::filesystem::temp_directory_path() / "zelvan_shorthand_test.tsv";
-  std::ofstream(file) << "ko\tkhông\r\n";
-  EXPECT_EQ(VupaMTText::readShorthand(file).at("ko"), "không\r");
-  std::filesystem::remove(file);
+TEST_F(EngineShorthand, ShippedTableIsTheResourceFolders) {
+  // Run from the build folder, the resource folder is the source tree's.
+  EXPECT_EQ(VupaMTText::shippedShorthand().at("ko"), "không");
+  EXPECT_EQ(VupaMTText::shippedShorthand().at("dc"), "được");
 }
 
 struct ExpandRow {
@@ -53,3 +62,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace zelvan

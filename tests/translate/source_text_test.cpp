@@ -6,6 +6,7 @@
 
 #include "vupa_internal.h"
 
+namespace zelvan {
 namespace {
 
 using VupaMTText::TokenList;
@@ -99,3 +100,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace zelvan

@@ -6,6 +6,7 @@
 #include "protect.h"
 #include "sentences.h"
 
+namespace zelvan {
 namespace {
 
 // The patterns and tables are shared by the main thread and the translation queue.
@@ -34,3 +35,4 @@ TEST(SharedTables, SameResultsFromTwoThreads) {
 }
 
 }  // namespace
+}  // namespace zelvan

@@ -1,32 +1,13 @@
 #include "convert.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "platform/utf.h"
 
 namespace zelvan::convert {
 
 namespace {
-
-// Byte length of the UTF-8 sequence at the start of text, or 0 when it is not valid: overlong
-// forms, surrogates and code points above U+10FFFF are refused.
-size_t valid_sequence(std::string_view text) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
-             : lead >= 0xE0 && lead <= 0xEF ? 3
-             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                            : 0;
-  if (n == 0 || text.size() < n) return 0;
-  for (size_t i = 1; i < n; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  }
-  unsigned char second = byte(1);
-  if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
-  if (lead == 0xED && second > 0x9F) return 0;  // surrogate
-  if (lead == 0xF0 && second < 0x90) return 0;  // overlong
-  if (lead == 0xF4 && second > 0x8F) return 0;  // above U+10FFFF
-  return n;
-}
 
 void drop_last_char(std::string &out) {
   while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
@@ -91,14 +72,12 @@ std::optional<std::string> parse_args(const std::vector<std::string> &args, Opti
 }
 
 std::optional<Utf8Error> find_invalid_utf8(std::string_view text) {
-  size_t line = 1, line_start = 0;
-  for (size_t i = 0; i < text.size();) {
-    size_t n = valid_sequence(text.substr(i));
-    if (n == 0) return Utf8Error{line, i - line_start, i};
-    if (text[i] == '\n') ++line, line_start = i + 1;
-    i += n;
-  }
-  return std::nullopt;
+  std::optional<size_t> bad = firstInvalidUtf8(text);
+  if (!bad) return std::nullopt;
+  std::string_view before = text.substr(0, *bad);
+  size_t line_start = before.rfind('\n') + 1;  // npos + 1 is 0: the first line
+  return Utf8Error{static_cast<size_t>(std::count(before.begin(), before.end(), '\n')) + 1,
+                   *bad - line_start, *bad};
 }
 
 Converter::Converter(const Options &options)

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "convert.h"
-#include "host/resources.h"
+#include "platform/resources.h"
 
 namespace {
 

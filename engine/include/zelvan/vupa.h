@@ -151,6 +151,20 @@ int vupa_fix_text(const vupa_engine *e, const char *input, char *out, size_t siz
  * entries taken, or -1 when not one of them could be read. */
 int vupa_load_data_dir(const char *directory);
 
+/* The shorthand table (abbreviation -> expansion), which the translation client also reads. */
+#define VUPA_TABLE_SHORTHAND 's'
+
+/* 1 when the table of that letter holds at least one entry. */
+int dict_loaded(int letter);
+/* Reads a whole tab-separated file into the table of that letter; returns the lines taken, -1
+ * when the file cannot be opened or read completely. */
+int vupa_load_dict_file(int letter, const char *path);
+/* Called by dict_each for every entry; value is null when the entry has none. The result is
+ * ignored, so a callback may return whatever its other uses need. */
+typedef int (*dict_each_fn)(const char *key, const char *value, uint32_t count, void *context);
+/* Calls fn for every entry of the table in slot order; returns the number of entries visited. */
+size_t dict_each(int letter, dict_each_fn fn, void *context);
+
 /* The learned data: choices learned from corrections and the user's word usage counts, saved
  * to a file of the owner alone. */
 

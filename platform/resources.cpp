@@ -1,4 +1,4 @@
-#include "host/resources.h"
+#include "platform/resources.h"
 
 #include <system_error>
 
@@ -29,6 +29,12 @@ std::optional<std::filesystem::path> resourceFolder(
     if (std::filesystem::is_directory(folder / "data", error)) return folder;
   }
   return std::nullopt;
+}
+
+std::optional<std::filesystem::path> resourceFile(const std::filesystem::path &name) {
+  auto folder = resourceFolder();
+  if (!folder) return std::nullopt;
+  return *folder / name;
 }
 
 }  // namespace zelvan

@@ -1,7 +1,8 @@
-// An in-memory text field for tests. It really applies every insertion, replacement and marked
-// text in UTF-16 units, so a test can assert the final text; it records each call it receives,
-// refuses calls with impossible ranges (recording them as errors), and can be told to behave like
-// fields that do not give their text, their ranges or their caret.
+// An in-memory text field for tests: the field model of platform/text_field.h, so it really
+// applies every insertion, replacement and marked text in UTF-16 units and a test can assert the
+// final text. It records each call it receives, records the calls the model refuses for their
+// impossible ranges as errors, and can be told to behave like fields that do not give their
+// text, their ranges or their caret.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/text_client.h"
+#include "platform/text_field.h"
 
 namespace zelvan {
 
@@ -22,11 +24,13 @@ class ScriptedTextField final : public VupaTextClient {
     bool operator==(const Call &) const = default;
   };
 
-  explicit ScriptedTextField(std::string_view text = "");
+  explicit ScriptedTextField(std::string_view text = "") : field_(text) {}
 
   // Test set-up: the text with the caret at the given UTF-16 offset (end when omitted).
-  void setText(std::string_view text, std::optional<std::int64_t> caret = std::nullopt);
-  void select(VupaRange selection);
+  void setText(std::string_view text, std::optional<std::int64_t> caret = std::nullopt) {
+    field_.setText(text, caret);
+  }
+  void select(VupaRange selection) { field_.select(selection); }
   void setCaretRect(Rect rect) { caretRect_ = rect; }
   void refuseText(bool refuse) { refuseText_ = refuse; }
   void refuseRanges(bool refuse) { refuseRanges_ = refuse; }
@@ -34,15 +38,15 @@ class ScriptedTextField final : public VupaTextClient {
   void setSecure(bool secure) { secure_ = secure; }
 
   // What the application does itself with keys the input method lets through.
-  void applicationInsert(std::string_view text);
-  void applicationBackspace();
+  void applicationInsert(std::string_view text) { field_.insertText(text, field_.selection()); }
+  void applicationBackspace() { field_.deleteBackward(); }
   // A click: the caret moves there and marked text stays as ordinary text.
   void applicationClick(std::int64_t offset);
 
-  std::string text() const;
-  std::string markedText() const;
-  VupaRange selection() const { return selection_; }
-  std::optional<VupaRange> marked() const { return marked_; }
+  std::string text() const { return field_.text(); }
+  std::string markedText() const { return field_.markedText(); }
+  VupaRange selection() const { return field_.selection(); }
+  std::optional<VupaRange> marked() const { return field_.marked(); }
   const std::vector<Call> &calls() const { return calls_; }
   // Only the calls that change the field.
   std::vector<Call> edits() const;
@@ -64,14 +68,10 @@ class ScriptedTextField final : public VupaTextClient {
   }
 
  private:
-  bool valid(VupaRange range) const;
-  // The range an edit replaces: the given one, else the marked text, else the selection.
-  std::optional<VupaRange> target(std::string_view operation, VupaRange replacement);
-  void replace(VupaRange range, const std::u16string &with);
+  // Records a refused edit as an error.
+  void refused(std::string_view operation, VupaRange replacement);
 
-  std::u16string text_;
-  VupaRange selection_{0, 0};
-  std::optional<VupaRange> marked_;
+  TextField field_;
   Rect caretRect_{100, 500, 1, 16};
   bool refuseText_ = false;
   bool refuseRanges_ = false;

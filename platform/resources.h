@@ -1,5 +1,6 @@
-// Where the program's resources (the engine's "data" folder) are: installed under the install
-// prefix's share/zelvan, or, for a program run from its build folder, in the source tree.
+// Where the program's resources (the engine's "data" folder, the translation manifest
+// "models.json") are: installed under the install prefix's share/zelvan, or, for a program run
+// from its build folder, in the source tree. Every program finds them by this one rule.
 #pragma once
 
 #include <filesystem>
@@ -16,5 +17,8 @@ std::vector<std::filesystem::path> resourceCandidates();
 // The first candidate that holds a "data" folder; none when no candidate does.
 std::optional<std::filesystem::path> resourceFolder(
     const std::vector<std::filesystem::path> &candidates = resourceCandidates());
+
+// The file of that name in the resource folder; none when no resource folder is found.
+std::optional<std::filesystem::path> resourceFile(const std::filesystem::path &name);
 
 }  // namespace zelvan

@@ -1,4 +1,4 @@
-#include "platform/manual_main_loop.h"
+#include "platform/testing/manual_main_loop.h"
 
 namespace zelvan {
 
