@@ -135,7 +135,7 @@ struct Composer {
     int m = end;
     for (; m >= start; --m) {
       uint8_t b = s.letters[m].base;
-      if (target ? b == target : (b == 'a' || b == 'e' || b == 'o')) break;
+      if (target ? b == static_cast<uint8_t>(target) : (b == 'a' || b == 'e' || b == 'o')) break;
     }
     if (m < start || (strict && m != last())) return false;
     v_letter &l = s.letters[m];
@@ -305,7 +305,7 @@ extern "C" void vupa_compose(const vupa_engine *e, v_syllable *out, vupa_compose
     for (int i = 0; i < n; ++i) {
       char key = e->keys[i];
       c.apply(actions[static_cast<unsigned char>(lower_key(key))], key);
-      st.prev_key = lower_key(key);
+      st.prev_key = static_cast<unsigned char>(lower_key(key));
     }
     c.finish();
   }

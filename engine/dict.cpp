@@ -36,9 +36,9 @@ uint32_t fnv1a(const char *key, size_t len) {
   return h;
 }
 
-constexpr size_t kKeyBlockSize = 64 * 1024;
+constexpr size_t kKeyBlockSize = size_t{64} * 1024;
 
-constexpr size_t kHugePage = 2 * 1024 * 1024;
+constexpr size_t kHugePage = size_t{2} * 1024 * 1024;
 
 // Zeroed slots. Large arrays are aligned to and advised as huge pages: filling a big table then
 // takes a few page faults instead of thousands, which dominate loading on virtual machines.

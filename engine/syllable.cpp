@@ -32,7 +32,7 @@ struct VowelForm {
 };
 
 constexpr auto kSortedForms = [] {
-  std::array<VowelForm, 12 * 6 * 2> forms{};
+  std::array<VowelForm, size_t{12} * 6 * 2> forms{};
   size_t n = 0;
   for (uint8_t row = 0; row < 12; ++row) {
     for (uint8_t tone = 0; tone < 6; ++tone) {

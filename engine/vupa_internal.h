@@ -186,12 +186,12 @@ int vupa_is_all_caps(const char *word);
  * Vietnamese and an English word. Null outputs other than ambiguous make it do nothing. */
 void vupa_decide(const vupa_engine *e, uint32_t following, char *text, int *mode, int *fixed,
                  int *reason, int *ambiguous);
-/* 1 when the keys keys_lower, read as a foreign word, win over the Vietnamese readings reading
- * and other (other may be null), given whether a mark came from a doubled key and the English
+/* 1 when the lower-cased keys kl, read as a foreign word, win over the Vietnamese readings v1
+ * and v2 (v2 may be null), given whether a mark came from a doubled key and the English
  * prior of the word (between 0 and 1). The engine supplies the options (learned usage counts
  * only with VUPA_OPT_LEARN); a null engine counts as no options. */
-int vupa_english_wins(const vupa_engine *e, const char *keys_lower, const char *reading,
-                      const char *other, int adjacent, double prior);
+int vupa_english_wins(const vupa_engine *e, const char *kl, const char *v1, const char *v2,
+                      int adjacent, double prior);
 /* When neither tone style of the syllable is a known Vietnamese word and the other of hook above
  * and tilde makes one, swaps the tone and returns 1; otherwise leaves it and returns 0. */
 int vupa_fix_hoi_nga(v_syllable *s);

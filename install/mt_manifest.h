@@ -31,7 +31,7 @@ using VupaMTManifest = std::map<std::string, VupaMTModel>;
 
 // The pairs of a manifest document. Malformed pairs and files are left out; a document that is
 // not valid JSON, or not of this shape, gives an empty manifest.
-VupaMTManifest parseManifest(std::string_view json);
+VupaMTManifest parseManifest(std::string_view text);
 // The manifest in a file; empty when it cannot be read.
 VupaMTManifest readManifest(const std::filesystem::path &file);
 

@@ -27,7 +27,7 @@ void appendWellFormedUtf8(std::string &out, std::string_view text, AsciiWriter w
 
 // Decodes the scalar at pos and moves pos past it (one byte for a bad one).
 char32_t decodeUtf8(std::string_view text, std::size_t &pos);
-void appendUtf8(std::string &out, char32_t scalar);
+void appendUtf8(std::string &out, char32_t c);
 
 std::u32string toScalars(std::string_view utf8);
 std::string fromScalars(std::u32string_view scalars);

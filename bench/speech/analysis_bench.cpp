@@ -18,7 +18,7 @@ using namespace zelvan::speech;
 std::vector<float> tenSecondsOfSpeech() {
   std::mt19937 random(7);
   std::normal_distribution<float> noise(0.0f, 0.002f);
-  std::vector<float> samples(10 * kSampleRate);
+  std::vector<float> samples(std::size_t{10} * kSampleRate);
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
     const bool voiced = t >= 1.0 && t < 9.0 && std::fmod(t, 0.5) < 0.35;

@@ -23,7 +23,7 @@ TEST(NotificationCenter, DeliversByNameWhileTheTokenLives) {
   EXPECT_EQ(b, 1);
 
   NotificationCenter::Token moved = std::move(tokenA);
-  EXPECT_FALSE(tokenA);
+  EXPECT_FALSE(tokenA);  // NOLINT(bugprone-use-after-move): a moved-from token is empty
   center.post("a");
   EXPECT_EQ(a, 2);
   moved.reset();

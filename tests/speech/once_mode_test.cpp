@@ -25,7 +25,7 @@ std::string recognised(const std::string &rms, const std::string &audioSeconds) 
 class OnceMode : public VoiceHelperTest {};
 
 TEST_F(OnceMode, AnswersEveryFileInOrder) {
-  std::vector<int16_t> stereo(2 * 44100);
+  std::vector<int16_t> stereo(std::size_t{2} * 44100);
   for (std::size_t i = 0; i < stereo.size(); i += 2) stereo[i] = 16384;  // left 0.5, right 0
   const std::vector<std::string> files{
       temp.write("header_only.wav", wavFile(1, 16000, {})),

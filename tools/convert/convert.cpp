@@ -152,7 +152,7 @@ void Converter::fix_text(std::string_view text, std::string &out) {
       if (std::strlen(fixed.c_str()) + 8 < fixed.size()) break;
       fixed.assign(fixed.size() * 2, '\0');
     }
-    out += fixed.c_str();
+    out += fixed.data();  // the fixed text ends at its first NUL
     if (end == std::string_view::npos) break;
     out += text[end];
     text.remove_prefix(end + 1);
