@@ -112,7 +112,8 @@ TEST_F(FixText, LongTextsAndLongRunsArePassedThroughWhole) {
   std::string expected = text.substr(0, text.size() - 4) + "hoà";
   std::string out(text.size() + 16, '\0');
   EXPECT_EQ(vupa_fix_text(e.get(), text.c_str(), out.data(), out.size()), 1);
-  EXPECT_EQ(std::string(out.data()), expected);
+  out.resize(std::strlen(out.c_str()));
+  EXPECT_EQ(out, expected);
 }
 
 TEST_F(FixText, OutputIsCutWithoutGaps) {

@@ -147,12 +147,14 @@ void Converter::fix_text(std::string_view text, std::string &out) {
   while (!text.empty()) {
     size_t end = text.find_first_of(std::string_view("\n\0", 2));
     std::string piece(text.substr(0, end)), fixed(piece.size() + 64, '\0');
+    size_t length = 0;
     for (;;) {
       vupa_fix_text(engine_, piece.c_str(), fixed.data(), fixed.size());
-      if (std::strlen(fixed.c_str()) + 8 < fixed.size()) break;
+      length = std::strlen(fixed.c_str());
+      if (length + 8 < fixed.size()) break;
       fixed.assign(fixed.size() * 2, '\0');
     }
-    out += fixed.data();  // the fixed text ends at its first NUL
+    out.append(fixed, 0, length);
     if (end == std::string_view::npos) break;
     out += text[end];
     text.remove_prefix(end + 1);
