@@ -192,23 +192,12 @@ TEST_F(ThroughDaemon, ControlShiftSpaceSwitchesVietnameseOffAndOn) {
 
 // A second engine process cannot take the component's name from the one the daemon started.
 TEST_F(ThroughDaemon, SecondServerReportsTheTakenNameAndFails) {
-  std::vector<std::string> env;
-  for (const auto &[name, value] : ibus.environment()) env.push_back(name + "=" + value);
-  std::vector<char *> envp;
-  for (auto &e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = ZELVAN_PROGRAM, flag = "--ibus";
-  char *argv[] = {program.data(), flag.data(), nullptr};
-  gchar *errors = nullptr;
-  gint status = 0;
-  ASSERT_TRUE(g_spawn_sync(nullptr, argv, envp.data(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
-                           nullptr, &errors, &status, nullptr));
-  std::string text = errors ? errors : "";
-  g_free(errors);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-  EXPECT_NE(text.find("zelvan: IBusFactory(name: io.github.zelvan.inputmethod.Zelvan) failed"),
-            std::string::npos)
-      << text;
+  auto second = ibus.run({ZELVAN_PROGRAM, "--ibus"});
+  EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1);
+  EXPECT_NE(
+      second.errors.find("zelvan: IBusFactory(name: io.github.zelvan.inputmethod.Zelvan) failed"),
+      std::string::npos)
+      << second.errors;
 }
 
 TEST(WithoutSurroundingText, DeletionsFallBackToShorterCommits) {

@@ -186,6 +186,27 @@ pid_t PrivateIBus::startEngine(const std::string &program, const std::string &bu
   return serving ? pid : -1;
 }
 
+PrivateIBus::Output PrivateIBus::run(std::vector<std::string> argv,
+                                     const std::map<std::string, std::string> &changed) const {
+  auto settings = env_;
+  for (const auto &[name, value] : changed) settings[name] = value;
+  auto lines = environmentLines(settings);
+  std::vector<char *> envp, args;
+  for (auto &l : lines) envp.push_back(l.data());
+  for (auto &a : argv) args.push_back(a.data());
+  envp.push_back(nullptr);
+  args.push_back(nullptr);
+  gchar *out = nullptr, *errors = nullptr;
+  Output output;
+  g_spawn_sync(nullptr, args.data(), envp.data(), G_SPAWN_SEARCH_PATH_FROM_ENVP, nullptr, nullptr,
+               &out, &errors, &output.status, nullptr);
+  output.out = out ? out : "";
+  output.errors = errors ? errors : "";
+  g_free(out);
+  g_free(errors);
+  return output;
+}
+
 PrivateIBus::~PrivateIBus() {
   if (bus_) g_object_unref(bus_);
   for (auto it = groups_.rbegin(); it != groups_.rend(); ++it) stopGroup(*it);

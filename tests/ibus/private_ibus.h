@@ -44,6 +44,15 @@ class PrivateIBus {
   // status can be read, and waits until it serves the engine; its pid, or -1.
   pid_t startEngine(const std::string &program, const std::string &busName);
 
+  struct Output {
+    int status = -1;  // the wait status
+    std::string out, errors;
+  };
+  // Runs the program (searched in PATH) to its end in the daemons' environment, with the
+  // settings given changed.
+  Output run(std::vector<std::string> argv,
+             const std::map<std::string, std::string> &changed = {}) const;
+
  private:
   bool startSessionBus();
   bool startIBus();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "private_ibus.h"
@@ -32,35 +31,10 @@ std::string contentsOf(const fs::path &file) {
   return text.str();
 }
 
-struct Output {
-  std::string out, errors;
-};
-
-// Runs the program in the session's environment with the settings given changed.
-Output runIn(const PrivateIBus &ibus, std::vector<std::string> argv,
-             const std::map<std::string, std::string> &changed) {
-  auto settings = ibus.environment();
-  for (const auto &[name, value] : changed) settings[name] = value;
-  std::vector<std::string> env;
-  for (const auto &[name, value] : settings) env.push_back(name + "=" + value);
-  std::vector<char *> envp, args;
-  for (auto &e : env) envp.push_back(e.data());
-  for (auto &a : argv) args.push_back(a.data());
-  envp.push_back(nullptr);
-  args.push_back(nullptr);
-  gchar *out = nullptr, *errors = nullptr;
-  g_spawn_sync(nullptr, args.data(), envp.data(), G_SPAWN_SEARCH_PATH_FROM_ENVP, nullptr, nullptr,
-               &out, &errors, nullptr, nullptr);
-  Output output{out ? out : "", errors ? errors : ""};
-  g_free(out);
-  g_free(errors);
-  return output;
-}
-
 // Whether the daemon lists zelvan, asked by a client of its own: the test's connection ends when
 // the daemon restarts.
 bool listsZelvan(const PrivateIBus &ibus) {
-  return runIn(ibus, {"ibus", "list-engine"}, {}).out.find("zelvan") != std::string::npos;
+  return ibus.run({"ibus", "list-engine"}).out.find("zelvan") != std::string::npos;
 }
 
 class RegisterWithRunningDaemon : public ::testing::TestWithParam<Account> {};
@@ -77,8 +51,8 @@ TEST_P(RegisterWithRunningDaemon, KeepsTheUsersEnginesAndListsZelvanWhenItCan) {
   ASSERT_FALSE(listsZelvan(ibus));
 
   // The settings in a file, and the keyboard layout as Wayland compositors read it.
-  std::string errors = runIn(ibus, {ZELVAN_PROGRAM, "--register"},
-                             {{"GSETTINGS_BACKEND", "keyfile"}, {"XKB_DEFAULT_LAYOUT", "de"}})
+  std::string errors = ibus.run({ZELVAN_PROGRAM, "--register"},
+                                {{"GSETTINGS_BACKEND", "keyfile"}, {"XKB_DEFAULT_LAYOUT", "de"}})
                            .errors;
   EXPECT_NE(contentsOf(keyfile).find(std::string("preload-engines=") + a.preloadAfter),
             std::string::npos)
