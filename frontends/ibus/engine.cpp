@@ -22,7 +22,8 @@ struct EngineState {
   std::string sentText;
   guint sentCursor = 0;
   guint sentAnchor = 0;
-  bool active = false;  // between focus in and focus out
+  bool active = false;                   // between focus in and focus out
+  bool askedForSurroundingText = false;  // since focus in
   NotificationCenter::Token settingsObserver;
 };
 
@@ -49,8 +50,12 @@ void registerProperties(IBusEngine *engine) {
                                   propListOf(propertiesOf(stateOf(engine).controller.menu())));
 }
 
-// Asks the client to send its surrounding text, now and after every change.
+// Asks the client to send its surrounding text, now and after every change: once while the
+// engine has the focus, whether it is enabled before or after it gains it.
 void requestSurroundingText(IBusEngine *engine) {
+  EngineState &s = stateOf(engine);
+  if (!s.active || s.askedForSurroundingText) return;
+  s.askedForSurroundingText = true;
   ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
 }
 
@@ -68,6 +73,7 @@ void activate(IBusEngine *engine) {
   EngineState &s = stateOf(engine);
   if (s.active) return;
   s.active = true;
+  s.client.forgetShownPreedit();
   requestSurroundingText(engine);
   assumeSentSurroundingText(engine);
   s.controller.activateServer(&s.client);
@@ -82,14 +88,23 @@ void deactivate(IBusEngine *engine) {
     s.controller.deactivateServer(&s.client);
   }
   s.active = false;
+  s.askedForSurroundingText = false;
   s.client.surrounding().forget();
 }
 
-gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint, guint state) {
+// A key the session lets through after committing (Return, Tab, an arrow or a shortcut after a
+// word) reaches the application behind the commit only when it is forwarded: the commit goes to
+// the client as a signal, the answer "not handled" as the reply to the key, and a client that
+// waits for the reply (sync mode) acts on it before it reads the signal.
+gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint state) {
   EngineState &s = stateOf(engine);
   auto event = keyEventFromIBus(keyval, state);
   if (!event) return FALSE;
-  return s.controller.handleEvent(event, &s.client) ? TRUE : FALSE;
+  s.client.beginKey();
+  if (s.controller.handleEvent(event, &s.client)) return TRUE;
+  if (!s.client.sentDuringKey()) return FALSE;
+  ibus_engine_forward_key_event(engine, keyval, keycode, state);
+  return TRUE;
 }
 
 void reset(IBusEngine *engine) {

@@ -4,19 +4,19 @@
 #include <ibus.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <vector>
 
 #include "frontends/ibus/component_template.h"
 #include "frontends/ibus/engine.h"
+#include "frontends/ibus/preload.h"
 #include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/paths.h"
 
 namespace zelvan {
 namespace {
-
-constexpr const char *PreloadSchema = "org.freedesktop.ibus.general";
-constexpr const char *PreloadKey = "preload-engines";
 
 std::string xmlEscaped(std::string_view text) {
   std::string out;
@@ -59,42 +59,65 @@ bool writeFile(const std::filesystem::path &path, std::string_view contents) {
   return !failure;
 }
 
-// Adds the engine to IBus's preload list, keeping the engines already there.
-void enableEngine() {
-  GSettingsSchema *schema =
-      g_settings_schema_source_lookup(g_settings_schema_source_get_default(), PreloadSchema, TRUE);
-  if (!schema) {
-    logLine(std::string("enabling the IBus engine failed: no settings schema ") + PreloadSchema);
-    return;
+// The folders a restarted ibus-daemon reads component descriptions from: a restart keeps the
+// daemon's environment, so those of its IBUS_COMPONENT_PATH, or its system folder without one.
+// None when the daemon's environment cannot be read.
+std::optional<std::vector<std::filesystem::path>> daemonComponentFolders(IBusBus *bus) {
+  GIOStream *stream = g_dbus_connection_get_stream(ibus_bus_get_connection(bus));
+  if (!G_IS_SOCKET_CONNECTION(stream)) return std::nullopt;
+  GSocket *socket = g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream));
+  GCredentials *credentials = g_socket_get_credentials(socket, nullptr);
+  if (!credentials) return std::nullopt;
+  pid_t pid = g_credentials_get_unix_pid(credentials, nullptr);
+  g_object_unref(credentials);
+  if (pid <= 0) return std::nullopt;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/environ");
+  if (!in) return std::nullopt;
+  std::string path = ZELVAN_IBUS_SYSTEM_COMPONENT_DIR;
+  for (std::string entry; std::getline(in, entry, '\0');) {
+    if (entry.starts_with("IBUS_COMPONENT_PATH=")) path = entry.substr(entry.find('=') + 1);
   }
-  g_settings_schema_unref(schema);
-  GSettings *settings = g_settings_new(PreloadSchema);
-  gchar **engines = g_settings_get_strv(settings, PreloadKey);
-  std::vector<const gchar *> list(engines, engines + g_strv_length(engines));
-  if (std::none_of(list.begin(), list.end(),
-                   [](const gchar *e) { return g_str_equal(e, EngineName); })) {
-    list.push_back(EngineName);
-    list.push_back(nullptr);
-    if (!g_settings_set_strv(settings, PreloadKey, list.data())) {
-      logLine("enabling the IBus engine failed: preload-engines is not writable");
-    }
-    g_settings_sync();
+  std::vector<std::filesystem::path> folders;
+  for (std::size_t at = 0, end = 0; end != std::string::npos; at = end + 1) {
+    end = path.find(':', at);
+    folders.emplace_back(path.substr(at, end - at));
   }
-  g_strfreev(engines);
-  g_object_unref(settings);
+  return folders;
 }
 
-// A running ibus-daemon reads component descriptions only when it starts.
-void refreshRunningDaemon() {
+bool contains(const std::vector<std::filesystem::path> &folders,
+              const std::filesystem::path &folder) {
+  return std::any_of(folders.begin(), folders.end(), [&folder](const auto &f) {
+    std::error_code error;
+    return std::filesystem::equivalent(f, folder, error);
+  });
+}
+
+bool daemonKnowsEngine(IBusBus *bus) {
+  const gchar *names[] = {EngineName, nullptr};
+  IBusEngineDesc **known = ibus_bus_get_engines_by_names(bus, names);
+  bool knows = known && known[0];
+  for (IBusEngineDesc **d = known; d && *d; ++d) g_object_unref(*d);
+  g_free(known);
+  return knows;
+}
+
+// A running ibus-daemon reads component descriptions only when it starts: it is restarted when
+// it will then find the folder, which needs the session environment a new login brings otherwise.
+void refreshRunningDaemon(const std::filesystem::path &folder) {
   ibus_init();
   IBusBus *bus = ibus_bus_new();
-  if (ibus_bus_is_connected(bus)) {
-    const gchar *names[] = {EngineName, nullptr};
-    IBusEngineDesc **known = ibus_bus_get_engines_by_names(bus, names);
-    bool knows = known && known[0];
-    for (IBusEngineDesc **d = known; d && *d; ++d) g_object_unref(*d);
-    g_free(known);
-    if (!knows && !ibus_bus_exit(bus, TRUE)) logLine("restarting ibus-daemon failed");
+  bool listed = ibus_bus_is_connected(bus) && daemonKnowsEngine(bus);
+  if (!listed && ibus_bus_is_connected(bus)) {
+    auto folders = daemonComponentFolders(bus);
+    if (folders && contains(*folders, folder)) {
+      listed = ibus_bus_exit(bus, TRUE);
+      if (!listed) logLine("restarting ibus-daemon failed");
+    }
+  }
+  if (!listed) {
+    logLine("IBus lists zelvan after the next login, which makes it read " + folder.string() +
+            ": log out and in again");
   }
   g_object_unref(bus);
 }
@@ -123,8 +146,8 @@ int registerWithIBus() {
                  componentPathSetting(folder))) {
     return 1;
   }
-  enableEngine();
-  refreshRunningDaemon();
+  addToPreloadList(EngineName);
+  refreshRunningDaemon(folder);
   return 0;
 }
 

@@ -15,8 +15,9 @@ std::string componentDescription(std::string_view program, std::string_view icon
 std::string componentPathSetting(const std::filesystem::path &userFolder);
 
 // Writes $XDG_DATA_HOME/ibus/component/zelvan.xml for this program and the session environment
-// file that makes IBus read that folder, adds the engine to IBus's preload list, and asks a
-// running ibus-daemon that does not know the engine yet to restart. 0 when the component was
+// file that makes IBus read that folder, adds the engine to IBus's preload list (see preload.h),
+// and restarts a running ibus-daemon that does not know the engine yet when the restarted daemon
+// will read that folder; otherwise it says that a new login is needed. 0 when the component was
 // registered (even if enabling failed, which is logged), 1 when it was not.
 int registerWithIBus();
 

@@ -19,37 +19,63 @@ IBusText *textOf(std::string_view text) {
 }  // namespace
 
 void IBusTextClient::insertText(std::string_view text, VupaRange replacement) {
-  bool hadPreedit = !surrounding_.preedit().empty();
   auto deletion = surrounding_.replace(replacement, text);
-  if (silent_) return;
-  if (hadPreedit) ibus_engine_hide_preedit_text(engine_);
-  if (deletion) ibus_engine_delete_surrounding_text(engine_, deletion->offset, deletion->count);
-  if (!text.empty()) ibus_engine_commit_text(engine_, textOf(text));
+  if (silent_) {
+    shownPreedit_ = {};  // the client commits and clears its preedit by itself
+    return;
+  }
+  showPreedit({});
+  if (deletion) {
+    ibus_engine_delete_surrounding_text(engine_, deletion->offset, deletion->count);
+    sentDuringKey_ = true;
+  }
+  if (!text.empty()) {
+    ibus_engine_commit_text(engine_, textOf(text));
+    sentDuringKey_ = true;
+  }
 }
 
 void IBusTextClient::setMarkedText(std::string_view text, VupaRange selection, VupaRange) {
   surrounding_.setPreedit(text);
-  if (silent_) return;
-  IBusText *preedit = textOf(text);
-  guint length = codePointCount(text);
-  if (length > 0) {
-    ibus_text_append_attribute(preedit, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0,
-                               static_cast<gint>(length));
+  if (silent_) {
+    shownPreedit_ = {};
+    return;
   }
+  guint length = codePointCount(text);
   guint caret = length;
   if (selection.found() && selection.location >= 0) {
     caret = codePointCount(fromUtf16(toUtf16(text).substr(0, selection.location)));
   }
-  ibus_engine_update_preedit_text_with_mode(engine_, preedit, caret, length > 0,
+  showPreedit({std::string(text), caret, length > 0});
+}
+
+void IBusTextClient::showPreedit(const Preedit &preedit) {
+  if (preedit == shownPreedit_ || (!preedit.visible && !shownPreedit_.visible)) return;
+  shownPreedit_ = preedit;
+  sentDuringKey_ = true;
+  if (!preedit.visible) {
+    ibus_engine_hide_preedit_text(engine_);
+    return;
+  }
+  IBusText *shown = textOf(preedit.text);
+  ibus_text_append_attribute(shown, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0,
+                             static_cast<gint>(codePointCount(preedit.text)));
+  ibus_engine_update_preedit_text_with_mode(engine_, shown, preedit.caret, TRUE,
                                             IBUS_ENGINE_PREEDIT_COMMIT);
 }
 
 void IBusTextClient::presentHint(std::string_view text, Rect anchor) {
   if (text.empty() || anchor.isZero()) {
-    ibus_engine_hide_auxiliary_text(engine_);
+    if (hintShown_) ibus_engine_hide_lookup_table(engine_);
+    hintShown_ = false;
     return;
   }
-  ibus_engine_update_auxiliary_text(engine_, textOf(text), TRUE);
+  // One candidate, with an empty label instead of the panel's "1.".
+  IBusLookupTable *table = ibus_lookup_table_new(1, 0, FALSE, FALSE);
+  ibus_lookup_table_append_candidate(table, textOf(text));
+  ibus_lookup_table_append_label(table, textOf(""));
+  ibus_engine_update_lookup_table(engine_, table, TRUE);
+  hintShown_ = true;
 }
 
 }  // namespace zelvan

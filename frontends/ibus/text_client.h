@@ -1,10 +1,14 @@
 // The session's view of one IBus input context: text and ranges from the surrounding text the
 // client sends, insertions as delete-surrounding-text plus commit, marked text as an underlined
 // preedit, the caret from the cursor location the client reports, secret input from the input
-// purpose, and the hint as the context's auxiliary text.
+// purpose, and the hint as a one-row lookup table, which panels place at the caret. Every message
+// costs a round through ibus-daemon, so only changes go out: a preedit or hint the client shows
+// already is not sent again, nor hidden when nothing is shown.
 #pragma once
 
 #include <ibus.h>
+
+#include <string>
 
 #include "frontends/ibus/surrounding.h"
 #include "platform/text_client.h"
@@ -18,6 +22,13 @@ class IBusTextClient final : public VupaTextClient {
   SurroundingText &surrounding() { return surrounding_; }
   void setCaret(Rect caret) { caret_ = caret; }
   void setSecure(bool secure) { secure_ = secure; }
+
+  // Whether the client was sent a commit, a deletion or a preedit since the key began. Such a
+  // key, when it must also reach the application, has to be forwarded behind them.
+  void beginKey() { sentDuringKey_ = false; }
+  bool sentDuringKey() const { return sentDuringKey_; }
+  // A field that gains the focus shows no preedit of the session.
+  void forgetShownPreedit() { shownPreedit_ = {}; }
 
   // On reset and focus out the client (or ibus-daemon) commits a visible preedit by itself, since
   // the preedit is shown in commit mode. While the session commits its word at those moments, the
@@ -47,11 +58,23 @@ class IBusTextClient final : public VupaTextClient {
   void presentHint(std::string_view text, Rect anchor) override;
 
  private:
+  // The preedit as the client shows it.
+  struct Preedit {
+    std::string text;
+    guint caret = 0;
+    bool visible = false;
+    bool operator==(const Preedit &) const = default;
+  };
+  void showPreedit(const Preedit &preedit);
+
   IBusEngine *engine_;  // owns this client
   SurroundingText surrounding_;
   Rect caret_;
   bool secure_ = false;  // the field's purpose is a password or a PIN
   bool silent_ = false;
+  Preedit shownPreedit_;
+  bool hintShown_ = false;
+  bool sentDuringKey_ = false;
 };
 
 }  // namespace zelvan

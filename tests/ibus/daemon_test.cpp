@@ -80,11 +80,46 @@ TEST_F(ThroughDaemon, ModifierKeysAloneLeaveTheWordComposing) {
   EXPECT_EQ(field->text(), "");
 }
 
-TEST_F(ThroughDaemon, ShortcutsCommitTheWordAndReachTheApplication) {
-  field->type("vieetj");
-  EXPECT_FALSE(field->press(IBUS_KEY_c, IBUS_CONTROL_MASK));
-  EXPECT_EQ(field->text(), "việt");
+// A key that ends a word and must reach the application reaches it behind the word, also in a
+// client in sync mode, which acts on the answer to a key before the signals that came with it.
+struct KeyAfterAWord {
+  const char *name;
+  guint keyval;
+  guint state;
+  const char *text;  // the field's text afterwards
+};
+
+void PrintTo(const KeyAfterAWord &k, std::ostream *out) {
+  *out << k.name;
+}
+
+class SyncClient : public ThroughDaemon, public ::testing::WithParamInterface<KeyAfterAWord> {};
+
+TEST_P(SyncClient, GetsTheKeyAfterTheWordItEnds) {
+  const KeyAfterAWord &k = GetParam();
+  field->setSyncMode(true);
+  field->type("moocs");
+  field->press(k.keyval, k.state);
+  EXPECT_EQ(field->text(), k.text);
   EXPECT_EQ(field->preedit(), "");
+  ASSERT_FALSE(field->reached().empty());
+  EXPECT_EQ(field->reached().back(), std::make_pair(k.keyval, std::string("mốc")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SyncClient,
+                         ::testing::Values(KeyAfterAWord{"Return", IBUS_KEY_Return, 0, "mốc\n"},
+                                           KeyAfterAWord{"Tab", IBUS_KEY_Tab, 0, "mốc\t"},
+                                           KeyAfterAWord{"Left", IBUS_KEY_Left, 0, "mốc"},
+                                           KeyAfterAWord{"ControlC", IBUS_KEY_c, IBUS_CONTROL_MASK,
+                                                         "mốc"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ThroughDaemon, KeysThatCommitNothingAreLetThroughUnforwarded) {
+  field->setSyncMode(true);
+  EXPECT_FALSE(field->press(IBUS_KEY_Return));
+  field->type("moocs ");
+  EXPECT_FALSE(field->press(IBUS_KEY_Return));
+  EXPECT_EQ(field->text(), "\nmốc \n");
 }
 
 // The field commits the shown word by itself; the engine must neither repeat it nor carry it on.
@@ -122,22 +157,29 @@ INSTANTIATE_TEST_SUITE_P(Purposes, SecureField,
                          });
 
 // The other reading of a word common to both languages is offered beside the caret after its
-// space, in the panel's auxiliary text; Tab takes it and any other key withdraws it.
-TEST_F(ThroughDaemon, TabTakesTheSuggestionShownAsAuxiliaryText) {
+// space, as a one-row lookup table, which panels place at the caret and move with it; Tab takes
+// it, and any other key or leaving the field withdraws it.
+TEST_F(ThroughDaemon, TabTakesTheSuggestionShownAtTheCaret) {
   field->type("as ");
   ASSERT_EQ(field->text(), "as ");
-  ASSERT_TRUE(pollUntil([this] { return panel.auxiliary() == "Tab → á"; })) << panel.auxiliary();
+  ASSERT_TRUE(pollUntil([this] { return panel.lookupTable() == "Tab → á"; }))
+      << panel.lookupTable();
   EXPECT_TRUE(field->press(IBUS_KEY_Tab));
   EXPECT_EQ(field->shown(), "á ");
-  EXPECT_TRUE(pollUntil([this] { return panel.auxiliary().empty(); })) << panel.auxiliary();
+  EXPECT_TRUE(pollUntil([this] { return panel.lookupTable().empty(); })) << panel.lookupTable();
 }
 
-TEST_F(ThroughDaemon, TheNextKeyWithdrawsTheSuggestion) {
+TEST_F(ThroughDaemon, TheNextKeyOrAnotherFieldWithdrawsTheSuggestion) {
   field->type("as ");
-  ASSERT_TRUE(pollUntil([this] { return panel.auxiliary() == "Tab → á"; })) << panel.auxiliary();
+  ASSERT_TRUE(pollUntil([this] { return panel.lookupTable() == "Tab → á"; }));
   field->type("x");
-  EXPECT_TRUE(pollUntil([this] { return panel.auxiliary().empty(); })) << panel.auxiliary();
+  EXPECT_TRUE(pollUntil([this] { return panel.lookupTable().empty(); })) << panel.lookupTable();
   EXPECT_EQ(field->shown(), "as x");
+
+  field->type(" as ");
+  ASSERT_TRUE(pollUntil([this] { return panel.lookupTable() == "Tab → á"; }));
+  field->focusOut();
+  EXPECT_TRUE(pollUntil([this] { return panel.lookupTable().empty(); })) << panel.lookupTable();
 }
 
 TEST_F(ThroughDaemon, ControlShiftSpaceSwitchesVietnameseOffAndOn) {
@@ -150,23 +192,12 @@ TEST_F(ThroughDaemon, ControlShiftSpaceSwitchesVietnameseOffAndOn) {
 
 // A second engine process cannot take the component's name from the one the daemon started.
 TEST_F(ThroughDaemon, SecondServerReportsTheTakenNameAndFails) {
-  std::vector<std::string> env;
-  for (const auto &[name, value] : ibus.environment()) env.push_back(name + "=" + value);
-  std::vector<char *> envp;
-  for (auto &e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = ZELVAN_PROGRAM, flag = "--ibus";
-  char *argv[] = {program.data(), flag.data(), nullptr};
-  gchar *errors = nullptr;
-  gint status = 0;
-  ASSERT_TRUE(g_spawn_sync(nullptr, argv, envp.data(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
-                           nullptr, &errors, &status, nullptr));
-  std::string text = errors ? errors : "";
-  g_free(errors);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-  EXPECT_NE(text.find("zelvan: IBusFactory(name: io.github.zelvan.inputmethod.Zelvan) failed"),
-            std::string::npos)
-      << text;
+  auto second = ibus.run({ZELVAN_PROGRAM, "--ibus"});
+  EXPECT_TRUE(WIFEXITED(second.status) && WEXITSTATUS(second.status) == 1);
+  EXPECT_NE(
+      second.errors.find("zelvan: IBusFactory(name: io.github.zelvan.inputmethod.Zelvan) failed"),
+      std::string::npos)
+      << second.errors;
 }
 
 TEST(WithoutSurroundingText, DeletionsFallBackToShorterCommits) {

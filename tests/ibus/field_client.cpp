@@ -45,6 +45,7 @@ FieldClient::FieldClient(IBusBus *bus, bool withSurrounding) : withSurrounding_(
   g_signal_connect(context_, "delete-surrounding-text", G_CALLBACK(onDelete), this);
   g_signal_connect(context_, "update-preedit-text-with-mode", G_CALLBACK(onPreedit), this);
   g_signal_connect(context_, "hide-preedit-text", G_CALLBACK(onHidePreedit), this);
+  g_signal_connect(context_, "forward-key-event", G_CALLBACK(onForward), this);
   guint caps = IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS;
   if (withSurrounding) caps |= IBUS_CAP_SURROUNDING_TEXT;
   ibus_input_context_set_capabilities(context_, caps);
@@ -89,8 +90,9 @@ void FieldClient::sendSurroundingText() {
 bool FieldClient::press(guint keyval, guint state) {
   sendSurroundingText();
   bool consumed = ibus_input_context_process_key_event(context_, keyval, 0, state);
-  drain();
+  if (!sync_) drain();
   if (!consumed) applicationKey(keyval, state);
+  drain();
   // The release goes out without waiting, as toolkits send it; the next call queues behind it.
   ibus_input_context_process_key_event_async(context_, keyval, 0, state | IBUS_RELEASE_MASK, -1,
                                              nullptr, nullptr, nullptr);
@@ -106,6 +108,7 @@ void FieldClient::type(std::string_view keys) {
 
 // What a text field does with a key the input method lets through.
 void FieldClient::applicationKey(guint keyval, guint state) {
+  reached_.emplace_back(keyval, text());
   if (state & (IBUS_CONTROL_MASK | IBUS_MOD1_MASK | IBUS_SUPER_MASK)) return;
   if (keyval == IBUS_KEY_BackSpace) {
     if (cursor_ > 0) text_.erase(--cursor_, 1);
@@ -115,6 +118,8 @@ void FieldClient::applicationKey(guint keyval, guint state) {
     if (cursor_ < text_.size()) ++cursor_;
   } else if (keyval == IBUS_KEY_Return) {
     insert(U"\n");
+  } else if (keyval == IBUS_KEY_Tab) {
+    insert(U"\t");
   } else if (char32_t c = ibus_keyval_to_unicode(keyval); c >= 0x20 && c != 0x7f) {
     insert(std::u32string(1, c));
   }
@@ -194,6 +199,10 @@ void FieldClient::onPreedit(IBusInputContext *, IBusText *text, guint, gboolean 
 
 void FieldClient::onHidePreedit(IBusInputContext *, gpointer self) {
   static_cast<FieldClient *>(self)->preeditVisible_ = false;
+}
+
+void FieldClient::onForward(IBusInputContext *, guint keyval, guint, guint state, gpointer self) {
+  static_cast<FieldClient *>(self)->applicationKey(keyval, state);
 }
 
 }  // namespace zelvan::test

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zelvan::test {
@@ -25,6 +26,11 @@ class FieldClient {
   bool ok() const { return error_.empty(); }
   const std::string &error() const { return error_; }
   IBusInputContext *context() const { return context_; }
+
+  // Like a GTK client with IBUS_ENABLE_SYNC_MODE=1: the answer to a key arrives before the
+  // signals the engine sent while handling it, so a key let through reaches the application
+  // before them. By default, as in async mode, the signals come first.
+  void setSyncMode(bool sync) { sync_ = sync; }
 
   // One key press and its release; answers whether the input method consumed the press.
   bool press(guint keyval, guint state = 0);
@@ -45,6 +51,9 @@ class FieldClient {
   // The deletions around the cursor the input method asked for, in code points.
   const std::vector<int> &deletions() const { return deletions_; }
   bool preeditUnderlined() const { return underlined_; }
+  // The keys that reached the application, let through or forwarded by the input method, each
+  // with the committed text as it stood when the key arrived.
+  const std::vector<std::pair<guint, std::string>> &reached() const { return reached_; }
 
  private:
   static void onCommit(IBusInputContext *, IBusText *text, gpointer self);
@@ -52,6 +61,8 @@ class FieldClient {
   static void onPreedit(IBusInputContext *, IBusText *text, guint cursor, gboolean visible,
                         guint mode, gpointer self);
   static void onHidePreedit(IBusInputContext *, gpointer self);
+  static void onForward(IBusInputContext *, guint keyval, guint keycode, guint state,
+                        gpointer self);
   void applicationKey(guint keyval, guint state);
   void commitPreeditInCommitMode();
   void insert(std::u32string_view text);
@@ -60,6 +71,7 @@ class FieldClient {
 
   IBusInputContext *context_ = nullptr;
   bool withSurrounding_;
+  bool sync_ = false;
   std::u32string text_;
   std::size_t cursor_ = 0;
   std::u32string preedit_;
@@ -67,6 +79,7 @@ class FieldClient {
   guint preeditMode_ = IBUS_ENGINE_PREEDIT_CLEAR;
   bool underlined_ = false;
   std::vector<int> deletions_;
+  std::vector<std::pair<guint, std::string>> reached_;
   std::string error_;
 };
 

@@ -76,6 +76,19 @@ void stopGroup(pid_t group) {
   waitpid(group, nullptr, WNOHANG);
 }
 
+std::string componentPath(Components components, const std::filesystem::path &dataHome) {
+  switch (components) {
+    case Components::build:
+      return ZELVAN_IBUS_TEST_COMPONENT_DIR;
+    case Components::system:
+      return ZELVAN_IBUS_SYSTEM_COMPONENT_DIR;
+    case Components::systemAndUser:
+      return std::string(ZELVAN_IBUS_SYSTEM_COMPONENT_DIR) + ":" +
+             (dataHome / "ibus" / "component").string();
+  }
+  return "";
+}
+
 }  // namespace
 
 bool pollUntil(const std::function<bool()> &done, double seconds) {
@@ -92,7 +105,7 @@ bool pollUntil(const std::function<bool()> &done, double seconds) {
   return true;
 }
 
-PrivateIBus::PrivateIBus() {
+PrivateIBus::PrivateIBus(Components components) {
   char pattern[] = "/tmp/zelvan-ibus-XXXXXX";
   if (!mkdtemp(pattern)) {
     error_ = "cannot make a temporary folder";
@@ -110,12 +123,12 @@ PrivateIBus::PrivateIBus() {
           {"XDG_CACHE_HOME", (root_ / "cache").string()},
           {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
           {"GSETTINGS_BACKEND", "memory"},
-          {"IBUS_COMPONENT_PATH", ZELVAN_IBUS_TEST_COMPONENT_DIR},
+          {"IBUS_COMPONENT_PATH", componentPath(components, root_ / "data")},
           {"IBUS_ADDRESS", "unix:path=" + (root_ / "ibus.socket").string()}};
   for (const char *keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char *value = std::getenv(keep)) env_[keep] = value;
   }
-  if (startSessionBus() && startIBus()) connect();
+  if (startSessionBus() && startIBus()) connect(components == Components::build);
 }
 
 bool PrivateIBus::startSessionBus() {
@@ -143,7 +156,7 @@ bool PrivateIBus::startIBus() {
   return true;
 }
 
-bool PrivateIBus::connect() {
+bool PrivateIBus::connect(bool needsEngine) {
   // This process is the client: it finds the daemon through IBUS_ADDRESS.
   for (const auto &[name, value] : env_) setenv(name.c_str(), value.c_str(), 1);
   ibus_init();
@@ -155,6 +168,7 @@ bool PrivateIBus::connect() {
     return false;
   });
   if (!up) return error_ = "ibus-daemon did not answer", false;
+  if (!needsEngine) return true;
   const gchar *names[] = {"zelvan", nullptr};
   IBusEngineDesc **engines = ibus_bus_get_engines_by_names(bus_, names);
   bool known = engines && engines[0];
@@ -170,6 +184,27 @@ pid_t PrivateIBus::startEngine(const std::string &program, const std::string &bu
   groups_.push_back(pid);
   bool serving = pollUntil([&] { return ibus_bus_name_has_owner(bus_, busName.c_str()) == TRUE; });
   return serving ? pid : -1;
+}
+
+PrivateIBus::Output PrivateIBus::run(std::vector<std::string> argv,
+                                     const std::map<std::string, std::string> &changed) const {
+  auto settings = env_;
+  for (const auto &[name, value] : changed) settings[name] = value;
+  auto lines = environmentLines(settings);
+  std::vector<char *> envp, args;
+  for (auto &l : lines) envp.push_back(l.data());
+  for (auto &a : argv) args.push_back(a.data());
+  envp.push_back(nullptr);
+  args.push_back(nullptr);
+  gchar *out = nullptr, *errors = nullptr;
+  Output output;
+  g_spawn_sync(nullptr, args.data(), envp.data(), G_SPAWN_SEARCH_PATH_FROM_ENVP, nullptr, nullptr,
+               &out, &errors, &output.status, nullptr);
+  output.out = out ? out : "";
+  output.errors = errors ? errors : "";
+  g_free(out);
+  g_free(errors);
+  return output;
 }
 
 PrivateIBus::~PrivateIBus() {

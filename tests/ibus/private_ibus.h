@@ -15,11 +15,21 @@
 
 namespace zelvan::test {
 
+// The folders ibus-daemon reads component descriptions from.
+enum class Components {
+  build,  // the build folder's, for the zelvan program just built
+  // IBus's system folder, as in a session that has not read zelvan's environment file
+  system,
+  // the system folder and the user's ($XDG_DATA_HOME/ibus/component), as after the login that
+  // read it
+  systemAndUser,
+};
+
 class PrivateIBus {
  public:
-  // Starts both daemons and waits (with a deadline) until IBus answers and knows the engine.
-  // ok() tells whether that worked; error() says what went wrong.
-  PrivateIBus();
+  // Starts both daemons and waits (with a deadline) until IBus answers and, with the build's
+  // components, knows the engine. ok() tells whether that worked; error() says what went wrong.
+  explicit PrivateIBus(Components components = Components::build);
   ~PrivateIBus();
   PrivateIBus(const PrivateIBus &) = delete;
   PrivateIBus &operator=(const PrivateIBus &) = delete;
@@ -34,10 +44,19 @@ class PrivateIBus {
   // status can be read, and waits until it serves the engine; its pid, or -1.
   pid_t startEngine(const std::string &program, const std::string &busName);
 
+  struct Output {
+    int status = -1;  // the wait status
+    std::string out, errors;
+  };
+  // Runs the program (searched in PATH) to its end in the daemons' environment, with the
+  // settings given changed.
+  Output run(std::vector<std::string> argv,
+             const std::map<std::string, std::string> &changed = {}) const;
+
  private:
   bool startSessionBus();
   bool startIBus();
-  bool connect();
+  bool connect(bool needsEngine);
 
   std::filesystem::path root_;
   std::map<std::string, std::string> env_;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "frontends/ibus/preload.h"
 #include "frontends/ibus/registration.h"
 
 namespace zelvan {
@@ -100,6 +101,25 @@ TEST(ComponentDescription, EscapesTheProgramPathForXml) {
   std::string text = componentDescription("'/opt/a&b/zelvan'", "/icons/<z>.svg");
   EXPECT_NE(text.find("<exec>'/opt/a&amp;b/zelvan' --ibus</exec>"), std::string::npos) << text;
   EXPECT_NE(text.find("<icon>/icons/&lt;z&gt;.svg</icon>"), std::string::npos);
+}
+
+// An empty preload list means "the keyboard alone" to the panel: zelvan goes in after it.
+TEST(PreloadList, KeepsTheEnginesThereAndGivesAnEmptyListTheKeyboardFirst) {
+  using List = std::vector<std::string>;
+  EXPECT_EQ(withEngine({}, "zelvan", "xkb:de::deu"), (List{"xkb:de::deu", "zelvan"}));
+  EXPECT_EQ(withEngine({"xkb:us::eng", "anthy"}, "zelvan", "xkb:de::deu"),
+            (List{"xkb:us::eng", "anthy", "zelvan"}));
+  EXPECT_EQ(withEngine({"zelvan"}, "zelvan", "xkb:de::deu"), (List{"zelvan"}));
+}
+
+TEST(PreloadList, FindsTheEngineOfTheFirstLayout) {
+  std::vector<std::string> components = {
+      "<engines><engine><name>xkb:us::eng</name></engine>"
+      "<engine><name>xkb:de:deadacute:deu</name></engine>"
+      "<engine><name>xkb:de::deu</name></engine></engines>"};
+  EXPECT_EQ(keyboardEngine(components, firstLayout("de,us", "")), "xkb:de::deu");
+  EXPECT_EQ(keyboardEngine(components, firstLayout("de", "deadacute,")), "xkb:de:deadacute:deu");
+  EXPECT_EQ(keyboardEngine(components, firstLayout("xx", "")), "xkb:us::eng");
 }
 
 }  // namespace

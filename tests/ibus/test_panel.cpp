@@ -22,12 +22,12 @@ void registerProperties(IBusPanelService *service, IBusPropList *list) {
   ownerOf(service)->registered(list);
 }
 
-void updateAuxiliaryText(IBusPanelService *service, IBusText *text, gboolean visible) {
-  ownerOf(service)->showAuxiliary(text, visible);
+void updateLookupTable(IBusPanelService *service, IBusLookupTable *table, gboolean visible) {
+  ownerOf(service)->showLookupTable(table, visible);
 }
 
-void hideAuxiliaryText(IBusPanelService *service) {
-  ownerOf(service)->showAuxiliary(nullptr, false);
+void hideLookupTable(IBusPanelService *service) {
+  ownerOf(service)->showLookupTable(nullptr, false);
 }
 
 void recording_panel_init(RecordingPanel *panel) {
@@ -37,8 +37,8 @@ void recording_panel_init(RecordingPanel *panel) {
 void recording_panel_class_init(RecordingPanelClass *klass) {
   IBusPanelServiceClass *panel = IBUS_PANEL_SERVICE_CLASS(klass);
   panel->register_properties = registerProperties;
-  panel->update_auxiliary_text = updateAuxiliaryText;
-  panel->hide_auxiliary_text = hideAuxiliaryText;
+  panel->update_lookup_table = updateLookupTable;
+  panel->hide_lookup_table = hideLookupTable;
 }
 
 }  // namespace
@@ -73,8 +73,13 @@ void TestPanel::registered(IBusPropList *list) {
   ++registrations_;
 }
 
-void TestPanel::showAuxiliary(IBusText *text, bool visible) {
-  auxiliary_ = visible && text ? ibus_text_get_text(text) : "";
+void TestPanel::showLookupTable(IBusLookupTable *table, bool visible) {
+  lookupTable_.clear();
+  for (guint i = 0; visible && table && i < ibus_lookup_table_get_number_of_candidates(table);
+       ++i) {
+    if (i > 0) lookupTable_ += "\n";
+    lookupTable_ += ibus_text_get_text(ibus_lookup_table_get_candidate(table, i));
+  }
 }
 
 const ShownProperty *TestPanel::property(const std::string &key) const {

@@ -1,6 +1,6 @@
 // A stand-in for the desktop's IBus panel: it owns the panel name on the private bus, records
-// the properties and auxiliary text that the focused engine shows, and activates properties as a
-// user choosing a menu item would.
+// the properties and the lookup table that the focused engine shows, and activates properties as
+// a user choosing a menu item would.
 #pragma once
 
 #include <ibus.h>
@@ -30,18 +30,18 @@ class TestPanel {
   int registrations() const { return registrations_; }
   const ShownProperty *property(const std::string &key) const;
   void activate(const std::string &key, IBusPropState state);
-  // The auxiliary text shown beside the caret, "" while none is shown.
-  const std::string &auxiliary() const { return auxiliary_; }
+  // The candidates of the lookup table shown beside the caret, one a line; "" while none is shown.
+  const std::string &lookupTable() const { return lookupTable_; }
 
   // Called by the panel service.
   void registered(IBusPropList *list);
-  void showAuxiliary(IBusText *text, bool visible);
+  void showLookupTable(IBusLookupTable *table, bool visible);
 
  private:
   IBusPanelService *service_ = nullptr;
   std::vector<ShownProperty> properties_;
   int registrations_ = 0;
-  std::string auxiliary_;
+  std::string lookupTable_;
 };
 
 }  // namespace zelvan::test
