@@ -111,13 +111,19 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   // keys are the digits, so CANH3 is the same case).
   bool frequent_caps = !w.english && in_v && w.st.tone_count == 1 && w.count >= kMinCapsKeys &&
                        cnt >= kFrequentFrom && tone_key_last;
+  // A Vietnamese reading worth a second look: common, or marked by a doubled key (ĐÀ, NẴNG).
+  bool readable = in_v && !w.english && (cnt > kCommonAbove || w.st.mark_adjacent);
+  // Two words in capitals in a row that both read as Vietnamese words, the first no English word
+  // either: a heading or a sign typed in capitals (HOÀ BÌNH, CHÚ Ý).
+  bool caps_pair = readable && pending_capitals_read_vietnamese(*w.e);
   bool go_on;
-  if (w.shape != kShapeCapitals || caps_continue || frequent_caps) {
+  if (w.shape != kShapeCapitals || caps_continue || frequent_caps || caps_pair) {
     go_on = !code;
   } else if (!w.st.mark_adjacent) {
     if (want && in_v && cnt > kCommonAbove) out.ambiguous = 1;
     go_on = false;
   } else {
+    if (want && readable) out.ambiguous = 1;
     go_on = cnt > kCommonAbove && !code;
   }
   if (!go_on) set_decision(out, w.keys, VUPA_LANG_UNKNOWN, kReasonAsTyped);

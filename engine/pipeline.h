@@ -116,6 +116,9 @@ const char *reopen_word(vupa_engine &e, vupa_edit &edit);
 
 // pending.cpp, the second decision: nothing is pending any more.
 void drop_pending(vupa_engine &e);
+// True when the word waiting for its second decision was typed in capitals, left as typed, and
+// would read as Vietnamese next to a Vietnamese word.
+bool pending_capitals_read_vietnamese(const vupa_engine &e);
 
 // suggest.cpp, the Tab suggestion: withdrawn.
 void withdraw_suggestion(vupa_engine &e);
