@@ -34,35 +34,40 @@ KeyShape key_shape(const char *keys, int n) {
   return upper_after_lower ? kShapeInnerCapital : kShapeLeadingCapital;
 }
 
-// Characters that join the parts of identifiers and options (user_id, --width=N). A word that
-// plainly means Vietnamese still composes next to them, so placeholders such as TẬP_TIN or
-// --output=TẬP_TIN come out as the user meant them. After a dot (file.cs, Math.cos) it does not.
+// Characters that join the parts of identifiers, options and file names (user_id, --width=N,
+// file.cs), and a digit right after the word (item1). A word that plainly means Vietnamese still
+// composes next to them, so placeholders such as TẬP_TIN, KIỂU_DÁNG_1 or HỘP1 and abbreviations
+// such as t.mục come out as the user meant them.
 bool joined_by_separator(const WordView &w, uint32_t following) {
   uint32_t before = w.e->char_before_word;
-  return before == '_' || before == '=' || following == '_';
+  return before == '_' || before == '=' || before == '.' || following == '_' || is_digit(following);
 }
 
 // Keys typed inside code-like text (identifiers, numbers, mixed case) are left alone; only a
 // doubled d after a digit is still composed, as the currency sign (10dd gives 10đ).
 bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
-  static constexpr char kCodeBefore[] = "#$.@\\";
+  static constexpr char kCodeBefore[] = "#$@\\";
   uint32_t before = w.e->char_before_word;
   bool like = (joined_by_separator(w, following) && !plainly_vietnamese) ||
               (before && before < 128 && std::strchr(kCodeBefore, static_cast<int>(before))) ||
-              is_digit(before) || is_digit(following) || w.shape == kShapeInnerCapital ||
+              is_digit(before) || w.shape == kShapeInnerCapital ||
               w.st.tone_count > kMaxToneChanges;
   return std::strcmp(w.keys_lower, "dd") == 0 ? like && !is_digit(before) : like;
 }
 
-// Keys that are no English word, whose reading is a common Vietnamese word, with a mark only a
-// Vietnamese typist makes on purpose: one from a doubled key (aa, ow, dd), or in Telex a single
-// tone key typed last on a frequent word. VNI's tone keys are digits, and a letter followed by a
-// digit is how identifiers look (user_a1), so there only a mark counts.
+// Keys whose reading is a common Vietnamese word, with a mark only a Vietnamese typist makes on
+// purpose: one from a doubled key (aa, ow, dd) on a reading that beats the keys as an English
+// word, or in Telex a single tone key typed last on a frequent word whose keys are no English
+// word. VNI's tone
+// keys are digits, and a letter followed by a digit is how identifiers look (user_a1), so there
+// only a mark counts.
 bool plainly_vietnamese(const WordView &w, uint32_t cnt, bool tone_key_last) {
-  if (w.english) return false;
   bool telex = w.e->method != VUPA_VNI;
-  return (w.st.mark_adjacent && cnt > kCommonAbove) ||
-         (telex && tone_key_last && w.st.tone_count == 1 && cnt >= kFrequentFrom);
+  if (w.st.mark_adjacent && cnt > kCommonAbove) {
+    return !w.english || !vupa_english_wins(w.e, w.keys_lower, w.reading_lower, nullptr, 1,
+                                            kPriorAfterVietnamese);
+  }
+  return !w.english && telex && tone_key_last && w.st.tone_count == 1 && cnt >= kFrequentFrom;
 }
 
 void view_word(const vupa_engine &e, WordView &w) {
