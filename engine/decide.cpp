@@ -135,10 +135,12 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   return !go_on;
 }
 
-// The reading is spelled exactly as typed: the word tables tell the language.
-void decide_unchanged(const WordView &w, Decision &out) {
+// The reading is spelled exactly as typed: the word tables tell the language. Letters joined to
+// a digit (the E of E118, the x of 0x1F) are part of a code or a number and tell none.
+void decide_unchanged(const WordView &w, uint32_t following, Decision &out) {
   bool in_v = dict_has(kTableSyllables, w.reading_lower);
-  if (!w.english) return set_decision(out, w.keys, in_v ? VUPA_LANG_VI : 0, kReasonDefault);
+  bool vi = in_v && !is_digit(following) && !is_digit(w.e->char_before_word);
+  if (!w.english) return set_decision(out, w.keys, vi ? VUPA_LANG_VI : 0, kReasonDefault);
   if (!in_v) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonDefault);
   set_decision(out, w.keys, VUPA_LANG_UNKNOWN, kReasonDefault);
   if (!w.autolang || w.count < 2 || !dict_loaded(kTableSyllables)) return;
@@ -200,7 +202,7 @@ void decide_language(const vupa_engine &e, uint32_t following, bool want, Decisi
   if (w.count > V_MAX_LETTERS) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonAsTyped);
   if (learned_choice(w, out) || technical_context(w, following, out, want)) return;
   if (!w.valid) return decide_invalid(w, out, w.autolang && code_like(w, following, false));
-  if (!w.changed) return decide_unchanged(w, out);
+  if (!w.changed) return decide_unchanged(w, following, out);
   decide_changed(w, out, want);
 }
 
