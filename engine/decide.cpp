@@ -17,6 +17,8 @@ constexpr int kMaxToneChanges = 2;
 constexpr double kClearlyMoreFrequent = 30;
 // Shorter words are too often abbreviations for a lone final tone key to mark them Vietnamese.
 constexpr int kMinCapsKeys = 4;
+// Letters from which a VNI tone digit on a frequent word shows a Vietnamese word in code.
+constexpr int kMinVniToneLetters = 3;
 
 KeyShape key_shape(const char *keys, int n) {
   bool upper = false, lower = false, upper_after_lower = false;
@@ -57,17 +59,16 @@ bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
 
 // Keys whose reading is a common Vietnamese word, with a mark only a Vietnamese typist makes on
 // purpose: one from a doubled key (aa, ow, dd) on a reading that beats the keys as an English
-// word, or in Telex a single tone key typed last on a frequent word whose keys are no English
-// word. VNI's tone
-// keys are digits, and a letter followed by a digit is how identifiers look (user_a1), so there
-// only a mark counts.
-bool plainly_vietnamese(const WordView &w, uint32_t cnt, bool tone_key_last) {
-  bool telex = w.e->method != VUPA_VNI;
+// word, or a single tone key on a frequent word whose keys are no English word (TUFY_CHOJN, in
+// VNI TUY2_CHON5). In VNI a letter and a digit is also how short identifiers look (user_a1,
+// sha1), so there the tone counts from three letters on.
+bool plainly_vietnamese(const WordView &w, uint32_t cnt) {
   if (w.st.mark_adjacent && cnt > kCommonAbove) {
     return !w.english || !vupa_english_wins(w.e, w.keys_lower, w.reading_lower, nullptr, 1,
                                             kPriorAfterVietnamese);
   }
-  return !w.english && telex && tone_key_last && w.st.tone_count == 1 && cnt >= kFrequentFrom;
+  bool long_enough = w.e->method != VUPA_VNI || w.s.count >= kMinVniToneLetters;
+  return !w.english && w.st.tone_count == 1 && cnt >= kFrequentFrom && long_enough;
 }
 
 void view_word(const vupa_engine &e, WordView &w) {
@@ -110,7 +111,7 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   bool in_v = w.valid && dict_has(kTableSyllables, w.reading_lower);
   uint32_t cnt = in_v ? dict_count(kTableSyllables, w.reading_lower) : 0;
   bool tone_key_last = is_tone_key(w.e->method, w.keys_lower[w.count - 1]);
-  bool code = code_like(w, following, plainly_vietnamese(w, cnt, tone_key_last));
+  bool code = code_like(w, following, plainly_vietnamese(w, cnt));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
   // A frequent word whose only tone key came last in capitals (VIEETJ, NGUOWIF; in VNI the tone
   // keys are the digits, so CANH3 is the same case).
