@@ -110,13 +110,12 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   if (!w.changed || !w.autolang) return false;
   bool in_v = w.valid && dict_has(kTableSyllables, w.reading_lower);
   uint32_t cnt = in_v ? dict_count(kTableSyllables, w.reading_lower) : 0;
-  bool tone_key_last = is_tone_key(w.e->method, w.keys_lower[w.count - 1]);
   bool code = code_like(w, following, plainly_vietnamese(w, cnt));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
-  // A frequent word whose only tone key came last in capitals (VIEETJ, NGUOWIF; in VNI the tone
-  // keys are the digits, so CANH3 is the same case).
-  bool frequent_caps = !w.english && in_v && w.st.tone_count == 1 && w.count >= kMinCapsKeys &&
-                       cnt >= kFrequentFrom && tone_key_last;
+  // A frequent word typed in capitals with one tone key, wherever it was typed (VIEETJ,
+  // NGUOWIF, KHOSA; in VNI the tone keys are the digits, so CANH3 is the same case).
+  bool frequent_caps =
+      !w.english && in_v && w.st.tone_count == 1 && w.count >= kMinCapsKeys && cnt >= kFrequentFrom;
   // A Vietnamese reading worth a second look: common, or marked by a doubled key (ĐÀ, NẴNG).
   bool readable = in_v && !w.english && (cnt > kCommonAbove || w.st.mark_adjacent);
   // Two words in capitals in a row that both read as Vietnamese words, the first no English word
