@@ -17,6 +17,8 @@ constexpr int kMaxToneChanges = 2;
 constexpr double kClearlyMoreFrequent = 30;
 // Shorter words are too often abbreviations for a lone final tone key to mark them Vietnamese.
 constexpr int kMinCapsKeys = 4;
+// Share of the English prior left to a capitalised word inside a Vietnamese sentence.
+constexpr double kNameInSentenceShare = 0.3;
 // Letters from which a VNI tone digit on a frequent word shows a Vietnamese word in code.
 constexpr int kMinVniToneLetters = 3;
 
@@ -153,6 +155,17 @@ void decide_unchanged(const WordView &w, uint32_t following, Decision &out) {
   if (pv > kClearlyMoreFrequent * pe) set_decision(out, w.keys, VUPA_LANG_VI, kReasonBothTables);
 }
 
+// A capitalised word inside a Vietnamese sentence is a name, and a name among Vietnamese words is
+// mostly written in Vietnamese syllables (Châu Á, Hà Nội); English words there are lower case
+// unless they are names themselves. Its English prior shrinks accordingly, as long as the keys
+// changed the tone at most once (Dwarf, with two tone keys, is no syllable typed on purpose).
+double name_prior(const WordView &w) {
+  const vupa_engine &e = *w.e;
+  bool inside =
+      e.last_lang == VUPA_LANG_VI && e.space_before && !e.capitalize_next && w.st.tone_count <= 1;
+  return w.shape == kShapeLeadingCapital && inside ? kNameInSentenceShare * w.prior : w.prior;
+}
+
 // A valid reading that differs from the keys: Vietnamese unless the foreign reading wins.
 void decide_changed(const WordView &w, Decision &out, bool want) {
   if (w.autolang && w.english && w.st.mark_later && !w.st.mark_adjacent)
@@ -163,7 +176,8 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
     if (want && w.english)
       out.ambiguous =
           dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);
-    if (vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent, w.prior))
+    if (vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent,
+                          name_prior(w)))
       return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
   }
   v_syllable s = w.s;
