@@ -20,16 +20,38 @@ bool is_space(const char *t) {
   return t[0] == ' ' && !t[1];
 }
 
+// The second character of an emoticon after : or ; (:) :( :D :P :v ;)). An emoticon keeps the
+// space before it, which the punctuation rule took away when its first character came.
+bool completes_emoticon(uint32_t first, const char *second) {
+  if (!second[0] || second[1]) return false;
+  return first == ':' ? std::strchr(")(DPpv", second[0]) != nullptr
+                      : first == ';' && second[0] == ')';
+}
+
+// Puts the space back before the punctuation that took its place, when text completes an
+// emoticon with it.
+void restore_emoticon_space(vupa_engine &e, vupa_edit &edit, const char *text) {
+  uint32_t first = e.punct_for_space;
+  e.punct_for_space = 0;
+  if (!first || edit.backspace || edit.commit[0] || !completes_emoticon(first, text)) return;
+  edit.backspace = 1;
+  char restored[3] = {' ', static_cast<char>(first), '\0'};
+  copy_cut(edit.commit, sizeof edit.commit, restored);
+}
+
 // Only a terminator is committed: punctuation right after a Vietnamese word takes the place of
 // the space that followed it, and a space after a sentence end capitalises the next word.
 void commit_terminator(vupa_engine &e, vupa_edit &edit, const char *t) {
   drop_pending(e);
+  forget_reopen(e);
   bool punct = e.options & VUPA_OPT_PUNCT;
+  restore_emoticon_space(e, edit, t);
   if (punct && is_punct(t) && e.auto_space) {
     edit.backspace = 1;
     retype_forget(e);
     e.sentence_end = is_sentence_end(t);
     e.capitalize_next = 0;
+    e.punct_for_space = static_cast<unsigned char>(t[0]);
   } else if (punct && is_space(t)) {
     if (e.sentence_end) e.capitalize_next = 1;
     e.sentence_end = 0;
@@ -118,6 +140,7 @@ void commit_in_progress(vupa_engine &e, vupa_edit &edit, const char *t) {
   if (!w.relearned && (e.options & VUPA_OPT_SHORTHAND)) expand_shorthand(e, w);
   capitalize_sentence_start(e, w);
   if (e.options & VUPA_OPT_AUTOLANG) second_decision(e, w, edit);
+  restore_emoticon_space(e, edit, w.keys);
   append_cut(edit.commit, sizeof edit.commit, w.decision.text);
   append_cut(edit.commit, sizeof edit.commit, t);
   edit.mode = w.decision.mode;
@@ -130,6 +153,7 @@ void commit_in_progress(vupa_engine &e, vupa_edit &edit, const char *t) {
   remember_context(e, w, edit);
   if (edit.commit[0]) e.last_char = last_cp(edit.commit);
   if (e.options & VUPA_OPT_LEARN) record_learning(e, w);
+  note_reopenable(e, w);
 }
 
 }  // namespace
@@ -139,10 +163,12 @@ void forget_context(vupa_engine &e) {
   e.space_before = 0;
   e.prev_word[0] = e.prev_prev_word[0] = '\0';
   e.auto_space = e.sentence_end = e.capitalize_next = 0;
+  e.punct_for_space = 0;
 }
 
 void note_deletion(vupa_engine &e) {
   e.auto_space = e.sentence_end = e.capitalize_next = e.space_before = 0;
+  e.punct_for_space = 0;
 }
 
 void note_word_start(vupa_engine &e) {
@@ -163,6 +189,13 @@ void note_accepted(vupa_engine &e, const vupa_edit &edit, const char *word, bool
   e.auto_space = auto_space;
   e.sentence_end = 0;
   e.last_char = last_cp(edit.commit);
+}
+
+void note_word_reopened(vupa_engine &e, uint32_t char_before, bool capitalized) {
+  e.char_before_word = char_before;
+  e.last_lang = e.lang_before;
+  e.lang_before = e.lang_before2;
+  e.capitalize_next = capitalized;
 }
 
 void vupa_commit_word(vupa_engine &e, vupa_edit &edit, const char *term) {

@@ -286,6 +286,10 @@ struct Composer {
 
 }  // namespace
 
+bool zelvan::is_command_key(int method, char key) {
+  return actions_of(method)[static_cast<unsigned char>(lower_key(key))].action != kLetter;
+}
+
 bool zelvan::is_tone_key(int method, char key) {
   return actions_of(method)[static_cast<unsigned char>(key)].action == kTone;
 }

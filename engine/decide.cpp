@@ -17,6 +17,10 @@ constexpr int kMaxToneChanges = 2;
 constexpr double kClearlyMoreFrequent = 30;
 // Shorter words are too often abbreviations for a lone final tone key to mark them Vietnamese.
 constexpr int kMinCapsKeys = 4;
+// Share of the English prior left to a capitalised word inside a Vietnamese sentence.
+constexpr double kNameInSentenceShare = 0.3;
+// Letters from which a VNI tone digit on a frequent word shows a Vietnamese word in code.
+constexpr int kMinVniToneLetters = 3;
 
 KeyShape key_shape(const char *keys, int n) {
   bool upper = false, lower = false, upper_after_lower = false;
@@ -34,35 +38,39 @@ KeyShape key_shape(const char *keys, int n) {
   return upper_after_lower ? kShapeInnerCapital : kShapeLeadingCapital;
 }
 
-// Characters that join the parts of identifiers and options (user_id, --width=N). A word that
-// plainly means Vietnamese still composes next to them, so placeholders such as TẬP_TIN or
-// --output=TẬP_TIN come out as the user meant them. After a dot (file.cs, Math.cos) it does not.
+// Characters that join the parts of identifiers, options and file names (user_id, --width=N,
+// file.cs), and a digit right after the word (item1). A word that plainly means Vietnamese still
+// composes next to them, so placeholders such as TẬP_TIN, KIỂU_DÁNG_1 or HỘP1 and abbreviations
+// such as t.mục come out as the user meant them.
 bool joined_by_separator(const WordView &w, uint32_t following) {
   uint32_t before = w.e->char_before_word;
-  return before == '_' || before == '=' || following == '_';
+  return before == '_' || before == '=' || before == '.' || following == '_' || is_digit(following);
 }
 
 // Keys typed inside code-like text (identifiers, numbers, mixed case) are left alone; only a
 // doubled d after a digit is still composed, as the currency sign (10dd gives 10đ).
 bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
-  static constexpr char kCodeBefore[] = "#$.@\\";
+  static constexpr char kCodeBefore[] = "#$@\\";
   uint32_t before = w.e->char_before_word;
   bool like = (joined_by_separator(w, following) && !plainly_vietnamese) ||
               (before && before < 128 && std::strchr(kCodeBefore, static_cast<int>(before))) ||
-              is_digit(before) || is_digit(following) || w.shape == kShapeInnerCapital ||
+              is_digit(before) || w.shape == kShapeInnerCapital ||
               w.st.tone_count > kMaxToneChanges;
   return std::strcmp(w.keys_lower, "dd") == 0 ? like && !is_digit(before) : like;
 }
 
-// Keys that are no English word, whose reading is a common Vietnamese word, with a mark only a
-// Vietnamese typist makes on purpose: one from a doubled key (aa, ow, dd), or in Telex a single
-// tone key typed last on a frequent word. VNI's tone keys are digits, and a letter followed by a
-// digit is how identifiers look (user_a1), so there only a mark counts.
-bool plainly_vietnamese(const WordView &w, uint32_t cnt, bool tone_key_last) {
-  if (w.english) return false;
-  bool telex = w.e->method != VUPA_VNI;
-  return (w.st.mark_adjacent && cnt > kCommonAbove) ||
-         (telex && tone_key_last && w.st.tone_count == 1 && cnt >= kFrequentFrom);
+// Keys whose reading is a common Vietnamese word, with a mark only a Vietnamese typist makes on
+// purpose: one from a doubled key (aa, ow, dd) on a reading that beats the keys as an English
+// word, or a single tone key on a frequent word whose keys are no English word (TUFY_CHOJN, in
+// VNI TUY2_CHON5). In VNI a letter and a digit is also how short identifiers look (user_a1,
+// sha1), so there the tone counts from three letters on.
+bool plainly_vietnamese(const WordView &w, uint32_t cnt) {
+  if (w.st.mark_adjacent && cnt > kCommonAbove) {
+    return !w.english || !vupa_english_wins(w.e, w.keys_lower, w.reading_lower, nullptr, 1,
+                                            kPriorAfterVietnamese);
+  }
+  bool long_enough = w.e->method != VUPA_VNI || w.s.count >= kMinVniToneLetters;
+  return !w.english && w.st.tone_count == 1 && cnt >= kFrequentFrom && long_enough;
 }
 
 void view_word(const vupa_engine &e, WordView &w) {
@@ -104,30 +112,37 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   if (!w.changed || !w.autolang) return false;
   bool in_v = w.valid && dict_has(kTableSyllables, w.reading_lower);
   uint32_t cnt = in_v ? dict_count(kTableSyllables, w.reading_lower) : 0;
-  bool tone_key_last = is_tone_key(w.e->method, w.keys_lower[w.count - 1]);
-  bool code = code_like(w, following, plainly_vietnamese(w, cnt, tone_key_last));
+  bool code = code_like(w, following, plainly_vietnamese(w, cnt));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
-  // A frequent word whose only tone key came last in capitals (VIEETJ, NGUOWIF; in VNI the tone
-  // keys are the digits, so CANH3 is the same case).
-  bool frequent_caps = !w.english && in_v && w.st.tone_count == 1 && w.count >= kMinCapsKeys &&
-                       cnt >= kFrequentFrom && tone_key_last;
+  // A frequent word typed in capitals with one tone key, wherever it was typed (VIEETJ,
+  // NGUOWIF, KHOSA; in VNI the tone keys are the digits, so CANH3 is the same case).
+  bool frequent_caps =
+      !w.english && in_v && w.st.tone_count == 1 && w.count >= kMinCapsKeys && cnt >= kFrequentFrom;
+  // A Vietnamese reading worth a second look: common, or marked by a doubled key (ĐÀ, NẴNG).
+  bool readable = in_v && !w.english && (cnt > kCommonAbove || w.st.mark_adjacent);
+  // Two words in capitals in a row that both read as Vietnamese words, the first no English word
+  // either: a heading or a sign typed in capitals (HOÀ BÌNH, CHÚ Ý).
+  bool caps_pair = readable && pending_capitals_read_vietnamese(*w.e);
   bool go_on;
-  if (w.shape != kShapeCapitals || caps_continue || frequent_caps) {
+  if (w.shape != kShapeCapitals || caps_continue || frequent_caps || caps_pair) {
     go_on = !code;
   } else if (!w.st.mark_adjacent) {
     if (want && in_v && cnt > kCommonAbove) out.ambiguous = 1;
     go_on = false;
   } else {
+    if (want && readable) out.ambiguous = 1;
     go_on = cnt > kCommonAbove && !code;
   }
   if (!go_on) set_decision(out, w.keys, VUPA_LANG_UNKNOWN, kReasonAsTyped);
   return !go_on;
 }
 
-// The reading is spelled exactly as typed: the word tables tell the language.
-void decide_unchanged(const WordView &w, Decision &out) {
+// The reading is spelled exactly as typed: the word tables tell the language. Letters joined to
+// a digit (the E of E118, the x of 0x1F) are part of a code or a number and tell none.
+void decide_unchanged(const WordView &w, uint32_t following, Decision &out) {
   bool in_v = dict_has(kTableSyllables, w.reading_lower);
-  if (!w.english) return set_decision(out, w.keys, in_v ? VUPA_LANG_VI : 0, kReasonDefault);
+  bool vi = in_v && !is_digit(following) && !is_digit(w.e->char_before_word);
+  if (!w.english) return set_decision(out, w.keys, vi ? VUPA_LANG_VI : 0, kReasonDefault);
   if (!in_v) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonDefault);
   set_decision(out, w.keys, VUPA_LANG_UNKNOWN, kReasonDefault);
   if (!w.autolang || w.count < 2 || !dict_loaded(kTableSyllables)) return;
@@ -140,6 +155,17 @@ void decide_unchanged(const WordView &w, Decision &out) {
   if (pv > kClearlyMoreFrequent * pe) set_decision(out, w.keys, VUPA_LANG_VI, kReasonBothTables);
 }
 
+// A capitalised word inside a Vietnamese sentence is a name, and a name among Vietnamese words is
+// mostly written in Vietnamese syllables (Châu Á, Hà Nội); English words there are lower case
+// unless they are names themselves. Its English prior shrinks accordingly, as long as the keys
+// changed the tone at most once (Dwarf, with two tone keys, is no syllable typed on purpose).
+double name_prior(const WordView &w) {
+  const vupa_engine &e = *w.e;
+  bool inside =
+      e.last_lang == VUPA_LANG_VI && e.space_before && !e.capitalize_next && w.st.tone_count <= 1;
+  return w.shape == kShapeLeadingCapital && inside ? kNameInSentenceShare * w.prior : w.prior;
+}
+
 // A valid reading that differs from the keys: Vietnamese unless the foreign reading wins.
 void decide_changed(const WordView &w, Decision &out, bool want) {
   if (w.autolang && w.english && w.st.mark_later && !w.st.mark_adjacent)
@@ -150,7 +176,8 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
     if (want && w.english)
       out.ambiguous =
           dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);
-    if (vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent, w.prior))
+    if (vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent,
+                          name_prior(w)))
       return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
   }
   v_syllable s = w.s;
@@ -189,7 +216,7 @@ void decide_language(const vupa_engine &e, uint32_t following, bool want, Decisi
   if (w.count > V_MAX_LETTERS) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonAsTyped);
   if (learned_choice(w, out) || technical_context(w, following, out, want)) return;
   if (!w.valid) return decide_invalid(w, out, w.autolang && code_like(w, following, false));
-  if (!w.changed) return decide_unchanged(w, out);
+  if (!w.changed) return decide_unchanged(w, following, out);
   decide_changed(w, out, want);
 }
 

@@ -27,11 +27,25 @@ void start_word(vupa_engine &e) {
   note_word_start(e);
 }
 
+// The keys of the last committed word become the word in progress again.
+void type_on(vupa_engine &e, vupa_edit &edit) {
+  const char *keys = reopen_word(e, edit);
+  int n = 0;
+  while (keys[n] && n < VUPA_MAX_KEYS - 1) {
+    e.keys[n] = keys[n];
+    ++n;
+  }
+  e.key_count = n;
+}
+
 int add_key(vupa_engine &e, vupa_edit &edit, uint32_t cp) {
   if (e.key_count >= VUPA_MAX_KEYS) {
     vupa_commit_word(e, edit, "");
     start_word(e);
+  } else if (e.key_count <= 0 && may_reopen(e, cp)) {
+    type_on(e, edit);
   } else if (e.key_count <= 0) {
+    forget_reopen(e);
     start_word(e);
   }
   e.keys[e.key_count++] = static_cast<char>(cp);
@@ -75,6 +89,7 @@ extern "C" void vupa_reset(vupa_engine *e) {
   if (!e) return;
   drop_keys(*e);
   retype_forget(*e);
+  forget_reopen(*e);
   drop_pending(*e);
   count_personal(*e);
   forget_context(*e);
@@ -95,7 +110,7 @@ extern "C" int vupa_key(vupa_engine *e, uint32_t cp, vupa_edit *edit) {
     note_char_before_caret(*e, cp);
     return 0;
   }
-  bool in_word = e->key_count > 0;
+  bool in_word = e->key_count > 0 || may_reopen(*e, cp);
   bool vni_digit = e->method == VUPA_VNI && cp >= '0' && cp <= '9';
   if (is_letter(cp) || (in_word && vni_digit)) return add_key(*e, *edit, cp);
   char term[8] = {};
@@ -114,6 +129,7 @@ extern "C" int vupa_backspace(vupa_engine *e, vupa_edit *edit) {
   }
   note_deletion(*e);
   retype_note_backspace(*e);
+  reopen_note_backspace(*e);
   return 0;
 }
 

@@ -26,10 +26,11 @@ void take(Decision &d, const char *text, int mode, int reason) {
 }  // namespace
 
 // The user deleted exactly the last commit and typed the same keys again: the other reading of
-// those keys is what they wanted, now and from then on.
+// those keys is what they wanted, now and from then on. Keys that differ only in case were
+// retyped to change the case (vieetj, then Vieetj at a sentence start), not the language.
 bool apply_retype_rule(vupa_engine &e, WordCommit &w) {
   bool shorthand = e.retype_marker == kRetypeShorthand;
-  if (!same_ignoring_ascii_case(w.keys, e.retype_keys) || (!shorthand && !w.changed)) return false;
+  if (std::strcmp(w.keys, e.retype_keys) != 0 || (!shorthand && !w.changed)) return false;
   char lower[VUPA_KEYS_SIZE];
   copy_lower_ascii(lower, sizeof lower, w.keys);
   Decision &d = w.decision;
@@ -70,6 +71,10 @@ bool retype_ready(const vupa_engine &e) {
 void count_personal(vupa_engine &e) {
   bool learn = e.options & VUPA_OPT_LEARN;
   if (learn && e.personal_pending[0]) dict_add(kTablePersonal, e.personal_pending, nullptr, 1);
+  e.personal_pending[0] = '\0';
+}
+
+void forget_personal(vupa_engine &e) {
   e.personal_pending[0] = '\0';
 }
 

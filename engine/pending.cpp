@@ -65,6 +65,12 @@ void record_pending(vupa_engine &e, const WordCommit &w) {
 
 }  // namespace
 
+bool pending_capitals_read_vietnamese(const vupa_engine &e) {
+  if (!e.pending || !e.pending_caps || !e.space_before || e.pending_after_words) return false;
+  return !vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower, e.pending_vi_other,
+                            e.pending_adjacent, kPriorAfterVietnamese);
+}
+
 void drop_pending(vupa_engine &e) {
   e.pending = 0;
 }

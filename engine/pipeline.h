@@ -56,6 +56,8 @@ struct WordCommit {
 void decide_language(const vupa_engine &e, uint32_t following, bool want_ambiguous, Decision &out);
 // True when the lower-cased key sets a tone in the typing method.
 bool is_tone_key(int method, char key);
+// True when the key marks or tones a letter in the typing method instead of adding one.
+bool is_command_key(int method, char key);
 // English prior of the word being committed, from the languages of the previous words.
 double english_prior(const vupa_engine &e);
 // True when a lower-case word is a known Vietnamese word.
@@ -67,6 +69,8 @@ void expand_shorthand(vupa_engine &e, WordCommit &w);
 void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit);
 void record_suggestion(vupa_engine &e, const WordCommit &w);
 void record_learning(vupa_engine &e, const WordCommit &w);
+// The usage of the word committed last is not counted: it is being typed again.
+void forget_personal(vupa_engine &e);
 // Adds 1 to the learned choice of lower-cased keys and sets its value ('v', 'e' or 'n').
 void learn_choice(const char *lower_keys, char value);
 
@@ -88,6 +92,8 @@ void note_last_language(vupa_engine &e, int lang);  // a second decision changed
 // The suggestion replaced the last word with word; auto_space when punctuation may replace the
 // space after it.
 void note_accepted(vupa_engine &e, const vupa_edit &edit, const char *word, bool auto_space);
+// The last committed word is typed on: the words before the caret are as before its commit.
+void note_word_reopened(vupa_engine &e, uint32_t char_before, bool capitalized);
 
 // learn.cpp, the deletion and retyping of the last commit, and the usage counted next.
 void retype_forget(vupa_engine &e);
@@ -99,8 +105,20 @@ void count_personal(vupa_engine &e);
 // The word committed last, whose usage is counted next, was replaced by text.
 void replace_personal(vupa_engine &e, const char *text);
 
+// reopen.cpp, typing on into the last committed word after deleting its terminator.
+void note_reopenable(vupa_engine &e, const WordCommit &w);
+void forget_reopen(vupa_engine &e);
+void reopen_note_backspace(vupa_engine &e);
+// True when the key, typed now, continues the last committed word.
+bool may_reopen(const vupa_engine &e, uint32_t cp);
+// Sets the edit to delete the committed word and returns its keys, to be typed on.
+const char *reopen_word(vupa_engine &e, vupa_edit &edit);
+
 // pending.cpp, the second decision: nothing is pending any more.
 void drop_pending(vupa_engine &e);
+// True when the word waiting for its second decision was typed in capitals, left as typed, and
+// would read as Vietnamese next to a Vietnamese word.
+bool pending_capitals_read_vietnamese(const vupa_engine &e);
 
 // suggest.cpp, the Tab suggestion: withdrawn.
 void withdraw_suggestion(vupa_engine &e);

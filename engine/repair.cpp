@@ -13,9 +13,12 @@ namespace {
 constexpr uint32_t kFrequentEnglishFrom = 2000;
 
 // The c/k, g/gh and ng/ngh rules (ngiax gives nghĩa), accepted when the table knows the
-// repaired word, or, with no table loaded, unless the keys are an English word.
+// repaired word, or, with no table loaded, unless the keys are an English word. A k before a, o
+// or u typed with no tone or mark is the chat spelling of a c (ko for không, ka), never a
+// misspelt c: such keys stay as typed.
 bool spelling_repair(const WordView &w, Decision &out) {
   if (!w.spell || w.shape != kShapeLower) return false;
+  if (!w.changed && w.s.count > 0 && w.s.letters[0].base == 'k') return false;
   v_syllable fixed = w.s;
   if (!v_spell_rules(&fixed) || !v_valid(&fixed)) return false;
   char lower[VUPA_TEXT_SIZE];
@@ -51,12 +54,49 @@ bool irregular_word(const WordView &w, Decision &out) {
   return true;
 }
 
+// Vowel groups among the keys: one in a syllable, more in a longer foreign word (keypress).
+int vowel_groups(const char *keys) {
+  int groups = 0;
+  bool in_group = false;
+  for (; *keys; ++keys) {
+    bool vowel = std::strchr("aeiouy", *keys) != nullptr;
+    groups += vowel && !in_group;
+    in_group = vowel;
+  }
+  return groups;
+}
+
+// Whether the keys before the last one read as a Vietnamese syllable, whole or begun (đ): a tone
+// or mark that the last key took off again was then a real reading that the user turned down.
+bool syllable_before_last_key(const WordView &w) {
+  if (vowel_groups(w.keys_lower) > 1) return false;
+  vupa_engine shorter = *w.e;
+  --shorter.key_count;
+  v_syllable s;
+  vupa_compose(&shorter, &s, nullptr, 0);
+  return v_plausible(&s) != 0;
+}
+
+// A tone or mark taken off again by typing its key a second time as the last key (maxx, carr,
+// coww, ddd) asks for the letters without it, as in every Telex and VNI typing. Keys that are
+// an English word stay as typed (class, success), and so do capitalised names (Gauss, Ross)
+// and keys whose letters before the repeated key were no Vietnamese syllable (mdiff, fabss):
+// their doubled letter is spelling.
+bool undone_by_repeat(const WordView &w, Decision &out) {
+  if (!w.st.undo_adjacent || w.st.undo_later || w.count < 2) return false;
+  char last = w.keys_lower[w.count - 1];
+  bool doubled_last = last == w.keys_lower[w.count - 2] && is_command_key(w.e->method, last);
+  if (!doubled_last || (w.autolang && w.english)) return false;
+  if (w.autolang && (w.shape != kShapeLower || !syllable_before_last_key(w))) return false;
+  set_decision(out, w.reading, VUPA_LANG_UNKNOWN, kReasonDefault);
+  return true;
+}
+
 }  // namespace
 
 void decide_invalid(const WordView &w, Decision &out, bool code_like) {
   if (!code_like && spelling_repair(w, out)) return;
-  if (!w.autolang && w.st.undo_adjacent && !w.st.undo_later)
-    return set_decision(out, w.reading, VUPA_LANG_UNKNOWN, kReasonDefault);
+  if (undone_by_repeat(w, out)) return;
   if (irregular_word(w, out)) return;
   bool doubled = w.st.mark_adjacent && !w.st.mark_later;
   if (w.changed && w.autolang && !w.english && doubled && v_plausible(&w.s))

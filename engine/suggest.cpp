@@ -46,6 +46,7 @@ void remember_accepted(vupa_engine &e, const vupa_edit &edit) {
   note_accepted(e, edit, e.suggestion, vi && !std::strcmp(e.suggestion_tail, " "));
   drop_pending(e);
   retype_forget(e);
+  forget_reopen(e);
   withdraw_suggestion(e);
 }
 

@@ -61,6 +61,7 @@ struct vupa_engine {
   int32_t auto_space; /* commit.cpp: sentence punctuation */
   int32_t sentence_end;
   int32_t capitalize_next;
+  uint32_t punct_for_space; /* the punctuation that just took the place of a word's space, or 0 */
   char suggestion[VUPA_TEXT_SIZE]; /* suggest.cpp: the Tab suggestion */
   char suggestion_keys[VUPA_KEYS_SIZE];
   char suggestion_lang;
@@ -94,6 +95,12 @@ struct vupa_engine {
   int32_t pending_caps;
   int32_t pending_capitalized;
   char personal_pending[VUPA_TEXT_SIZE]; /* learn.cpp: the word whose usage is counted next */
+  char reopen_keys[VUPA_KEYS_SIZE];      /* reopen.cpp: the last committed word, to type on */
+  int32_t reopen_word_chars;             /* its characters as committed; 0: nothing to reopen */
+  int32_t reopen_term_chars;             /* characters of its terminator */
+  int32_t reopen_deleted;                /* backspaces since its commit */
+  uint32_t reopen_char_before;           /* the character before it */
+  int32_t reopen_capitalized;            /* it was capitalised at a sentence start */
 };
 
 /* UTF-8 helpers. */

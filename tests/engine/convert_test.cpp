@@ -107,7 +107,7 @@ const CliCase kCliCases[] = {
     {"accept_suggestion", "--data @DIR@/data", "as \u21E5as ", 0, "as as ", ""},
     {"data_missing", "--data @DIR@/nothing", "", 1, "", "no word tables could be read"},
     {"installed_tables_by_default", "--options 243", "ko ", 0, "không ", ""},
-    {"no_data_bare_engine", "--no-data --options 243", "ko ", 0, "co ", ""},
+    {"no_data_bare_engine", "--no-data --options 243", "ko ", 0, "ko ", ""},
     {"lines_typed_by_fresh_engines", "--lines", "VIEETJ\nHOAF\n", 0, "VIỆT\nHOAF\n", ""},
     {"data_and_no_data", "--no-data --data @DIR@/data", "", 2, "", "exclude each other"},
     {"data_without_folder", "--data", "", 2, "", "--data needs a folder"},

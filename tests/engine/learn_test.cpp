@@ -52,11 +52,14 @@ const Row kRows[] = {
     {"retyped_as_stays_as_typed", kDefault, "as \b\bas ", "as ", "as", "e 1"},
     {"learned_choice_sticks", kDefault, "as \b\bas as as ", "as as as ", "as", "e 1"},
     {"retyped_again_learns_the_reading", kDefault, "as \b\bas as \b\b\bas ", "as á ", "as", "v 2"},
-    {"retyped_in_capitals", kDefault, "as \b\bAS ", "AS ", "as", "e 1"},
-    {"one_character_deleted", kDefault, "as \bas ", "áá ", "as", ""},
+    // Retyped only to change its case: no language correction is learned.
+    {"retyped_in_capitals", kDefault, "as \b\bAS ", "AS ", "as", ""},
+    {"retyped_capitalised", kDefault, "vieetj \b\b\b\b\bVieetj vieetj ", "Việt việt ", "vieetj",
+     ""},
+    {"one_character_deleted", kDefault, "as \bn ", "án ", "as", ""},
     {"deleted_past_the_word", kDefault, "ba as \b\b\bas ", "baá ", "as", ""},
     {"other_keys_typed", kDefault, "as \b\bam ", "am ", "as", ""},
-    {"a_new_word_ends_the_deleting", kDefault, "as \bx\b\bas ", "á ", "as", ""},
+    {"a_new_word_ends_the_deleting", kDefault, "as \bb\b\bas ", "á ", "as", ""},
     {"learning_off", kDefault & ~VUPA_OPT_LEARN, "as \b\bas ", "á ", "as", ""},
     // Shorthand, in the case it was typed in.
     {"shorthand", kShorthand, "ko Ko KO ", "không Không KHÔNG ", "ko", ""},

@@ -10,6 +10,7 @@
 
 #include "convert.h"
 #include "test_names.h"
+#include "typing_field.h"
 #include "word_tables.h"
 
 namespace zelvan::test {
@@ -35,7 +36,7 @@ std::vector<ShippedRow> load_rows() {
     if (cols.size() != 5 || (cols[1] != "telex" && cols[1] != "vni"))
       throw std::runtime_error("shipped_data.tsv: malformed row: " + line);
     rows.push_back({cols[0], cols[1] == "vni" ? VUPA_VNI : VUPA_TELEX,
-                    static_cast<uint32_t>(std::stoul(cols[2])), cols[3], cols[4]});
+                    static_cast<uint32_t>(std::stoul(cols[2])), unescape(cols[3], true), cols[4]});
   }
   if (rows.empty()) throw std::runtime_error("shipped_data.tsv: no rows");
   return rows;

@@ -4,6 +4,24 @@
 
 namespace zelvan::test {
 
+std::string unescape(const std::string &text, bool keys) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    char c = text[++i];
+    out += c == 'b'   ? '\b'
+           : c == 'r' ? (keys ? '\r' : '\n')
+           : c == 'n' ? '\n'
+           : c == 't' ? '\t'
+           : c == 'f' ? '\f'
+                      : c;
+  }
+  return out;
+}
+
 std::u32string code_points(const std::string &text) {
   std::u32string out;
   for (const char *p = text.c_str(); *p;) out += static_cast<char32_t>(utf8_get(&p));

@@ -8,6 +8,9 @@
 
 namespace zelvan::test {
 
+// Table escapes: \b backspace, \r Return (a line break \n in a field), \n, \t, \f flush, and
+// any other character after a backslash stands for itself.
+std::string unescape(const std::string &text, bool keys);
 // Decodes UTF-8 into code points.
 std::u32string code_points(const std::string &text);
 std::string to_utf8(const std::u32string &text);

@@ -27,24 +27,6 @@ struct TypingRow {
   bool words;  // typed with the small word tables of data/words loaded
 };
 
-std::string unescape(const std::string &text, bool keys) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
-      out += text[i];
-      continue;
-    }
-    char c = text[++i];
-    out += c == 'b'   ? '\b'
-           : c == 'r' ? (keys ? '\r' : '\n')
-           : c == 'n' ? '\n'
-           : c == 't' ? '\t'
-           : c == 'f' ? '\f'
-                      : c;
-  }
-  return out;
-}
-
 std::vector<std::string> split(const std::string &text, char sep) {
   std::vector<std::string> out(1);
   for (char c : text) {

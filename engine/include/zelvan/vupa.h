@@ -87,7 +87,10 @@ void vupa_reset(vupa_engine *e);
  * Returns 1 when the engine consumed it; the application then applies the edit and does not
  * insert the character itself:
  *   - a letter a-z or A-Z, or in VNI a digit inside a word: the key joins the word in progress
- *     and edit.preedit shows it (a 49th key first commits the 48 before it through edit.commit);
+ *     and edit.preedit shows it (a 49th key first commits the 48 before it through edit.commit).
+ *     Right after the terminator of the last committed word was deleted, a key that marks or
+ *     tones a letter types on into that word: edit.backspace deletes it and edit.preedit shows
+ *     it again with the key applied;
  *   - any other character (space, punctuation, digit, any non-ASCII character): the word in
  *     progress is committed and the character follows it in edit.commit. edit.backspace may ask
  *     to delete text before the word first: a space replaced by punctuation, a word pair
