@@ -1,5 +1,5 @@
 // Arbitrary bytes as the engine's shorthand table file, taken into the translation table.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +7,8 @@
 #include "shorthand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  dict_clear('s');
-  vupa_load_dict('s', reinterpret_cast<const char *>(data), size);
+  dict_clear(VUPA_TABLE_SHORTHAND);
+  vupa_load_dict(VUPA_TABLE_SHORTHAND, reinterpret_cast<const char *>(data), size);
   zelvan::VupaMTText::engineShorthand();
   return 0;
 }
