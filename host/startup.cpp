@@ -5,8 +5,8 @@
 
 #include "host/engine.h"
 #include "host/learn.h"
-#include "platform/resources.h"
 #include "host/settings.h"
+#include "platform/resources.h"
 
 namespace zelvan::VupaStartup {
 
@@ -14,7 +14,7 @@ void prepare() {
   VupaSettingsStore::registerDefaults();
   VupaEngine::loadData(resourceFolder());
   VupaLearn::load();
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
 }
 
 Termination::Termination(std::function<void()> finish)
