@@ -39,15 +39,22 @@ std::vector<VupaKeyEvent> keyEvents(const std::string &text) {
   return events;
 }
 
-// With the real word tables, as the program types.
-void BM_KeyThroughHost(benchmark::State &state) {
+// The real word tables and fresh default settings, as the program starts; false (and the
+// benchmark skipped) without word tables.
+bool prepareHost(benchmark::State &state) {
   static const int entries = VupaEngine::loadData(resourceFolder());
   if (entries <= 0) {
     state.SkipWithError("no word tables");
-    return;
+    return false;
   }
   Defaults::setStandard(std::make_shared<MemoryDefaults>());
   VupaSettingsStore::registerDefaults();
+  return true;
+}
+
+// With the real word tables, as the program types.
+void BM_KeyThroughHost(benchmark::State &state) {
+  if (!prepareHost(state)) return;
   // Learned data is saved as in the program, into a folder of the benchmark's own.
   const auto learned = std::filesystem::temp_directory_path() / "zelvan-bench-learned";
   VupaLearn::setPath(learned / "user.tsv");
@@ -72,13 +79,7 @@ BENCHMARK(BM_KeyThroughHost);
 // the main loop and to the save queue runs outside the measurement, which therefore takes a fixed
 // number of keys.
 void BM_KeyThatMakesTheSaveDue(benchmark::State &state) {
-  static const int entries = VupaEngine::loadData(resourceFolder());
-  if (entries <= 0) {
-    state.SkipWithError("no word tables");
-    return;
-  }
-  Defaults::setStandard(std::make_shared<MemoryDefaults>());
-  VupaSettingsStore::registerDefaults();
+  if (!prepareHost(state)) return;
   auto loop = std::make_shared<ManualMainLoop>();
   MainLoop::setShared(loop);
   const auto learned = std::filesystem::temp_directory_path() / "zelvan-bench-save";
