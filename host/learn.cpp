@@ -85,7 +85,7 @@ std::string reason(const vupa_user_report &r) {
     case VUPA_USER_NO_MEMORY:
       return "could not be handled whole: out of memory";
     default:
-      return std::string("failed: ") + std::strerror(r.error);
+      return std::string("cannot be used: ") + std::strerror(r.error);
   }
 }
 
@@ -129,7 +129,8 @@ bool write(const vupa_user_snapshot *snapshot, const fs::path &file) {
     written = vupa_user_snapshot_save(snapshot, file.c_str(), merge, &r);
   }
   if (written < 0) {
-    if (!unusable(r.status)) s.failures.report("cannot save " + file.string() + ": " + reason(r));
+    std::string why = r.status == VUPA_USER_FAILED ? std::strerror(r.error) : reason(r);
+    if (!unusable(r.status)) s.failures.report("cannot save " + file.string() + ": " + why);
     return false;
   }
   s.failures.succeeded();

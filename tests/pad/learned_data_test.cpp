@@ -54,15 +54,20 @@ bool inputConsumed(int pid) {
 
 class PadLearning : public ::testing::Test {
  protected:
-  // A pad in script mode with its own data and settings folders; through a shell that first
-  // prints the process id, and with any other program (a limit setter) put before it.
+  // A pad in script mode with its own data and settings folders (set by env, which overrides
+  // the test's own), through a shell that first prints the process id, and with any other
+  // program (a limit setter) put before it.
   std::unique_ptr<ChildProcess> start(std::vector<std::string> before = {}) const {
-    std::vector<std::string> argv{"sh", "-c", "echo $$; exec \"$@\"", "sh"};
+    std::vector<std::string> argv{"sh",
+                                  "-c",
+                                  "echo $$; exec \"$@\"",
+                                  "sh",
+                                  "env",
+                                  "XDG_DATA_HOME=" + home / "data",
+                                  "XDG_CONFIG_HOME=" + home / "config"};
     argv.insert(argv.end(), before.begin(), before.end());
     argv.push_back(ZELVAN_PAD);
-    return std::make_unique<ChildProcess>(
-        argv, std::vector<std::string>{"XDG_DATA_HOME=" + home / "data",
-                                       "XDG_CONFIG_HOME=" + home / "config"});
+    return std::make_unique<ChildProcess>(argv);
   }
   static int pidOf(ChildProcess &pad) { return std::stoi(pad.readLine().value_or("0")); }
   fs::path file() const { return fs::path(home / "data") / "zelvan" / "user.tsv"; }
@@ -108,7 +113,7 @@ TEST_F(PadLearning, AFileSizeLimitFailsTheSaveWithoutEndingThePad) {
   EXPECT_EQ(contents(file()), before);
   EXPECT_FALSE(fs::exists(file().string() + ".tmp"));
   const std::string &log = pad->errorOutput();
-  std::string failure = "zelvan: cannot save " + file().string() + ": failed: File too large\n";
+  std::string failure = "zelvan: cannot save " + file().string() + ": File too large\n";
   EXPECT_NE(log.find(failure), std::string::npos) << log;
   EXPECT_EQ(log.find(failure), log.rfind(failure)) << "said once";
 }
