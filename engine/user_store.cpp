@@ -189,27 +189,35 @@ int load_file(const char *path, vupa_user_report &report) {
 
 }  // namespace
 
-// The learned entries as they were when taken, ordered by table and key.
+// The learned entries as they were when taken.
 struct vupa_user_snapshot {
   struct Item {
     size_t at;  // of the key in keys
     uint32_t length, count;
     char table, value;
   };
+  using Order = std::pair<char, std::string_view>;  // table, then key
   std::string keys;
   std::vector<Item> items;
+  bool ordered = false;
 
   Entry entry(const Item &i) const {
     return {i.table, {keys.data() + i.at, i.length}, i.value, i.count};
   }
-  // The index of the item of that table and key, or -1.
+  Order order(const Item &i) const { return {i.table, entry(i).key}; }
+  // Orders the items for find: left to the thread that saves, as taking must be quick.
+  void sort() {
+    if (ordered) return;
+    std::sort(items.begin(), items.end(),
+              [this](const Item &a, const Item &b) { return order(a) < order(b); });
+    ordered = true;
+  }
+  // The index of the item of that table and key, or -1. Needs sort.
   long find(char table, std::string_view key) const {
-    auto less = [this](const Item &i, std::pair<char, std::string_view> k) {
-      return std::pair(i.table, entry(i).key) < k;
-    };
-    auto it = std::lower_bound(items.begin(), items.end(), std::pair(table, key), less);
-    bool found = it != items.end() && it->table == table && entry(*it).key == key;
-    return found ? it - items.begin() : -1;
+    const Order wanted(table, key);
+    auto it = std::lower_bound(items.begin(), items.end(), wanted,
+                               [this](const Item &i, const Order &k) { return order(i) < k; });
+    return it != items.end() && order(*it) == wanted ? it - items.begin() : -1;
   }
 };
 
@@ -337,7 +345,8 @@ int write_entries(FILE *f, const vupa_user_snapshot &s, FILE *old, int &written)
   return w.error;
 }
 
-int save(const vupa_user_snapshot &s, const char *path, bool merge, vupa_user_report &report) {
+int save(vupa_user_snapshot &s, const char *path, bool merge, vupa_user_report &report) {
+  s.sort();
   std::string temp = std::string(path) + ".tmp";
   FolderLock lock(path);
   File old;
@@ -365,9 +374,6 @@ extern "C" vupa_user_snapshot *vupa_user_snapshot_take(void) {
     Taking learned{*s, kTableLearned}, personal{*s, kTablePersonal};
     dict_each(kTableLearned, take_entry, &learned);
     dict_each(kTablePersonal, take_entry, &personal);
-    std::sort(s->items.begin(), s->items.end(), [&s](const auto &a, const auto &b) {
-      return std::pair(a.table, s->entry(a).key) < std::pair(b.table, s->entry(b).key);
-    });
     return s.release();
   } catch (...) {
     return nullptr;
@@ -378,8 +384,8 @@ extern "C" void vupa_user_snapshot_free(vupa_user_snapshot *snapshot) {
   delete snapshot;
 }
 
-extern "C" int vupa_user_snapshot_save(const vupa_user_snapshot *snapshot, const char *path,
-                                       int merge, vupa_user_report *report) {
+extern "C" int vupa_user_snapshot_save(vupa_user_snapshot *snapshot, const char *path, int merge,
+                                       vupa_user_report *report) {
   vupa_user_report local{VUPA_USER_OK, 0, 0};
   vupa_user_report &r = report ? *report : local;
   r = local;

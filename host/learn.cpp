@@ -119,7 +119,7 @@ bool makePrivateFolder(const fs::path &folder) {
 }
 
 // Writes the snapshot into the file, merged with what the file holds. Runs on the queue.
-bool write(const vupa_user_snapshot *snapshot, const fs::path &file) {
+bool write(vupa_user_snapshot *snapshot, const fs::path &file) {
   auto &s = state();
   if (!makePrivateFolder(file.parent_path())) return false;
   vupa_user_report r{};

@@ -204,12 +204,13 @@ int vupa_user_load_report(const char *path, struct vupa_user_report *report);
 typedef struct vupa_user_snapshot vupa_user_snapshot;
 vupa_user_snapshot *vupa_user_snapshot_take(void);
 void vupa_user_snapshot_free(vupa_user_snapshot *snapshot);
-/* Saves the copy as vupa_user_save does. With merge set, the entries of the file already at path
+/* Saves the copy as vupa_user_save does (ordering it first, so the copy is not const). With
+ * merge set, the entries of the file already at path
  * are kept: each key once, with the larger count, and on a choice the value that goes with it
  * (the copy's on equal counts). Saves of other processes wait for each other, so none drops what
  * another wrote. A file that is unreadable, not regular, unparsable or newer is left untouched
  * and reported. Returns the entries written or -1. */
-int vupa_user_snapshot_save(const vupa_user_snapshot *snapshot, const char *path, int merge,
+int vupa_user_snapshot_save(vupa_user_snapshot *snapshot, const char *path, int merge,
                             struct vupa_user_report *report);
 void vupa_user_clear(void);
 /* The number of learned entries. */
