@@ -98,11 +98,12 @@ bool unusable(int status) {
 // Moves an unusable file out of the way, whole; false when it has to stay.
 bool setAside(const fs::path &file, const vupa_user_report &r) {
   auto aside = moveAside(file, "bad");
+  const int error = errno;
   std::string what = file.string() + " " + reason(r);
   if (aside) {
     state().failures.report(what + ": moved to " + aside->string());
   } else {
-    state().failures.report(what + "; it cannot be moved aside (" + std::strerror(errno) +
+    state().failures.report(what + "; it cannot be moved aside (" + std::strerror(error) +
                             "), so learned data is not saved until it is gone");
   }
   return aside.has_value();
