@@ -2,27 +2,111 @@
 
 #include <zelvan/vupa.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <system_error>
 
+#include "platform/app_id.h"
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/main_loop.h"
 #include "platform/paths.h"
+#include "platform/serial_queue.h"
 
 namespace zelvan::VupaLearn {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A failure is logged when it first happens and again only when its cause changes; a success
+// ends it, so that the next failure is logged again.
+class FailureLog {
+ public:
+  void report(const std::string &line) {
+    std::lock_guard lock(mutex_);
+    if (line == last_) return;
+    last_ = line;
+    logLine(line);
+  }
+  void succeeded() {
+    std::lock_guard lock(mutex_);
+    last_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::string last_;
+};
+
 struct State {
   std::optional<fs::path> path;
-  bool dirty = false;
+  std::uint64_t changes = 0;                    // changes noted, counted on the main thread
+  std::atomic<std::uint64_t> saved{0};          // how many of them the file holds, set by the saves
   std::optional<MainLoop::TimePoint> lastSave;  // none: never, the distant past
+  // The file holds what a clear could not remove: the next save replaces it instead of merging
+  // it back. Used by the saves, and by the main thread only while none runs.
+  bool replaceOnDisk = false;
+  FailureLog failures;
 };
 
 State &state() {
   static State s;
   return s;
+}
+
+SerialQueue &queue() {
+  static SerialQueue q(appId(".learn"));
+  return q;
+}
+
+bool dirty() {
+  return state().changes != state().saved.load();
+}
+
+// Why the file could not be used, to follow its name in a log line.
+std::string reason(const vupa_user_report &r) {
+  switch (r.status) {
+    case VUPA_USER_UNREADABLE:
+      return std::string("cannot be read: ") + std::strerror(r.error);
+    case VUPA_USER_NOT_REGULAR:
+      return "is not a regular file";
+    case VUPA_USER_TOO_LARGE:
+      return "is larger than " + std::to_string(VUPA_USER_MAX_BYTES >> 20) + " MiB";
+    case VUPA_USER_UNPARSABLE:
+      return "is not a learned-data file";
+    case VUPA_USER_NEWER:
+      return "was written by a newer version";
+    case VUPA_USER_NO_MEMORY:
+      return "could not be handled whole: out of memory";
+    default:
+      return std::string("cannot be used: ") + std::strerror(r.error);
+  }
+}
+
+// Files that no save may replace while they stay where they are.
+bool unusable(int status) {
+  return status == VUPA_USER_UNREADABLE || status == VUPA_USER_NOT_REGULAR ||
+         status == VUPA_USER_UNPARSABLE || status == VUPA_USER_NEWER;
+}
+
+// Moves an unusable file out of the way, whole; false when it has to stay.
+bool setAside(const fs::path &file, const vupa_user_report &r) {
+  auto aside = moveAside(file, "bad");
+  const int error = errno;
+  std::string what = file.string() + " " + reason(r);
+  if (aside) {
+    state().failures.report(what + ": moved to " + aside->string());
+  } else {
+    state().failures.report(what + "; it cannot be moved aside (" + std::strerror(error) +
+                            "), so learned data is not saved until it is gone");
+  }
+  return aside.has_value();
 }
 
 // The folder of the file, made if needed and closed to everyone but the user.
@@ -31,8 +115,42 @@ bool makePrivateFolder(const fs::path &folder) {
   fs::create_directories(folder, error);
   if (!error) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
   if (!error) return true;
-  logLine("cannot make " + folder.string() + ": " + error.message());
+  state().failures.report("cannot make " + folder.string() + ": " + error.message());
   return false;
+}
+
+// Writes the snapshot into the file, merged with what the file holds. Runs on the queue.
+bool write(vupa_user_snapshot *snapshot, const fs::path &file) {
+  auto &s = state();
+  if (!makePrivateFolder(file.parent_path())) return false;
+  vupa_user_report r{};
+  int merge = s.replaceOnDisk ? 0 : 1;
+  int written = vupa_user_snapshot_save(snapshot, file.c_str(), merge, &r);
+  if (written < 0 && unusable(r.status) && setAside(file, r)) {
+    written = vupa_user_snapshot_save(snapshot, file.c_str(), merge, &r);
+  }
+  if (written < 0) {
+    std::string why = r.status == VUPA_USER_FAILED ? std::strerror(r.error) : reason(r);
+    if (!unusable(r.status)) s.failures.report("cannot save " + file.string() + ": " + why);
+    return false;
+  }
+  s.failures.succeeded();
+  s.replaceOnDisk = false;
+  return true;
+}
+
+// Takes a copy of the learned tables here, on the main thread, and saves it on the queue.
+void queueSave() {
+  auto &s = state();
+  if (!dirty()) return;
+  std::shared_ptr<vupa_user_snapshot> snapshot(vupa_user_snapshot_take(), vupa_user_snapshot_free);
+  if (!snapshot) {
+    s.failures.report("cannot save the learned data: out of memory");
+    return;
+  }
+  queue().async([snapshot, changes = s.changes, file = path()] {
+    if (write(snapshot.get(), file)) state().saved.store(changes);
+  });
 }
 
 }  // namespace
@@ -44,45 +162,62 @@ const fs::path &path() {
 }
 
 void setPath(fs::path file) {
-  state() = State{};
-  state().path = std::move(file);
+  waitForSaves();
+  auto &s = state();
+  s.path = std::move(file);
+  s.changes = 0;
+  s.saved = 0;
+  s.lastSave.reset();
+  s.replaceOnDisk = false;
+  s.failures.succeeded();
 }
 
 int load() {
-  int entries = vupa_user_load(path().c_str());
-  if (entries >= 0) {
-    logLine(std::to_string(entries) + " learned entries from " + path().string());
+  vupa_user_report r{};
+  int entries = vupa_user_load_report(path().c_str(), &r);
+  const std::string file = path().string();
+  if (r.status == VUPA_USER_OK || r.entries > 0) {
+    logLine(std::to_string(r.entries) + " learned entries from " + file);
+  }
+  if (unusable(r.status)) {
+    setAside(path(), r);
+  } else if (r.status != VUPA_USER_OK && r.status != VUPA_USER_ABSENT) {
+    logLine(file + " " + reason(r) + ": saves add to it instead of replacing it");
   }
   return entries;
 }
 
 void noteChange() {
   auto &s = state();
-  s.dirty = true;
-  MainLoop::TimePoint now = MainLoop::shared().now();
-  if (!s.lastSave || now - *s.lastSave >= kInterval) saveNow();
+  ++s.changes;
+  MainLoop &loop = MainLoop::shared();
+  if (s.lastSave && loop.now() - *s.lastSave < kInterval) return;
+  s.lastSave = loop.now();
+  loop.post(queueSave);
 }
 
 bool saveNow() {
-  auto &s = state();
-  if (!s.dirty) return true;
-  if (!makePrivateFolder(path().parent_path())) return false;
-  int written = vupa_user_save(path().c_str());
-  s.lastSave = MainLoop::shared().now();
-  if (written < 0) {
-    logLine("vupa_user_save(" + path().string() + ") failed");
-    return false;
+  if (dirty()) {
+    state().lastSave = MainLoop::shared().now();
+    queueSave();
   }
-  s.dirty = false;
-  return true;
+  waitForSaves();
+  return !dirty();
+}
+
+void waitForSaves() {
+  queue().drain();
 }
 
 void clear() {
+  waitForSaves();
   vupa_user_clear();
-  std::error_code ignored;
-  fs::remove(path(), ignored);
+  auto &s = state();
+  std::error_code error, ignored;
+  fs::remove(path(), error);
   fs::remove(fs::path(path().string() + ".tmp"), ignored);
-  state().dirty = false;
+  s.replaceOnDisk = static_cast<bool>(error);
+  s.saved = s.changes;
 }
 
 int count() {

@@ -1,6 +1,12 @@
 // The learned data on disk: loaded once at start-up, saved at most every 30 seconds while the
 // user types, on every deactivation and on the way out, and cleared on request. The file is the
 // user's alone: its folder is made 0700 and the engine writes it 0600 through a temporary file.
+//
+// Saves merge into the file already on disk, so that what another process saved meanwhile, or
+// what a load that stopped short left unread, is kept. A file that cannot be used (unreadable,
+// not a regular file, not a learned-data file, a newer version's) is moved aside to
+// "user.tsv.bad-<UTC time>" and logged once. The periodic save runs on a queue of its own: the
+// key that makes it due only takes a copy of the learned tables, on the main loop after the key.
 #pragma once
 
 #include <chrono>
@@ -17,12 +23,15 @@ void setPath(std::filesystem::path file);
 // Loads the file into the engine's learned tables: the entries taken, or a negative value
 // (a missing file on first use is normal and not logged).
 int load();
-// After a key typed while learning is possible: marks the tables changed and saves them when
-// the last save attempt is 30 seconds old or more.
+// After a key typed while learning is possible: marks the tables changed and, when the last save
+// attempt is 30 seconds old or more, saves them in the background.
 void noteChange();
-// Saves when anything changed since the last successful save; false when saving failed.
+// Saves when anything changed since the last successful save, and waits for it (and for any
+// save still running); false when saving failed.
 bool saveNow();
-// Forgets everything learned, in memory and on disk.
+// Waits for the saves running in the background.
+void waitForSaves();
+// Forgets everything learned, in memory and on disk; the old file is not merged back later.
 void clear();
 int count();
 

@@ -14,7 +14,7 @@ void prepare() {
   VupaSettingsStore::registerDefaults();
   VupaEngine::loadData(resourceFolder());
   VupaLearn::load();
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
 }
 
 Termination::Termination(std::function<void()> finish)

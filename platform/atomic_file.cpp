@@ -94,13 +94,13 @@ std::optional<std::string> readWholeFile(const fs::path &path) {
   return readWholeFile(path, errorCode);
 }
 
-std::optional<fs::path> moveAside(const fs::path &path) {
+std::optional<fs::path> moveAside(const fs::path &path, std::string_view label) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  fs::path base = path.string() + ".corrupt-" + stamp;
+  fs::path base = path.string() + "." + std::string(label) + "-" + stamp;
   fs::path target = base;
   std::error_code error;
   for (int n = 2; fs::exists(target, error) && n < 1000; ++n) {

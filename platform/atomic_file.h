@@ -22,8 +22,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path &path, int 
 // The same for callers that need not know why the file could not be read.
 std::optional<std::string> readWholeFile(const std::filesystem::path &path);
 
-// Renames the file to "<name>.corrupt-<UTC time>" (with a number added if that exists) in the
-// same folder, answering the new path or none when it could not be moved.
-std::optional<std::filesystem::path> moveAside(const std::filesystem::path &path);
+// Renames the file to "<name>.<label>-<UTC time>" (with a number added if that exists) in the
+// same folder, answering the new path or none (errno set) when it could not be moved.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path &path,
+                                               std::string_view label = "corrupt");
 
 }  // namespace zelvan

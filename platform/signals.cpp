@@ -7,16 +7,22 @@
 
 namespace zelvan {
 
-void ignoreBrokenPipes() {
+void ignoreWriteSignals() {
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 TerminationSignal::TerminationSignal(std::function<void()> handler) : handler_(std::move(handler)) {
-  source_ = g_unix_signal_add(SIGTERM, &TerminationSignal::onSignal, this);
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+  for (int i = 0; i < 3; ++i) {
+    sources_[i] = g_unix_signal_add(signals[i], &TerminationSignal::onSignal, this);
+  }
 }
 
 TerminationSignal::~TerminationSignal() {
-  if (source_ != 0) g_source_remove(source_);
+  for (unsigned source : sources_) {
+    if (source != 0) g_source_remove(source);
+  }
 }
 
 int TerminationSignal::onSignal(void *self) {

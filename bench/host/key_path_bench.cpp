@@ -3,7 +3,9 @@
 // every edit in UTF-16 units.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/defaults.h"
 #include "platform/keysyms.h"
 #include "platform/resources.h"
+#include "platform/testing/manual_main_loop.h"
 #include "platform/testing/scripted_text_field.h"
 #include "platform/utf.h"
 
@@ -36,15 +39,22 @@ std::vector<VupaKeyEvent> keyEvents(const std::string &text) {
   return events;
 }
 
-// With the real word tables, as the program types.
-void BM_KeyThroughHost(benchmark::State &state) {
+// The real word tables and fresh default settings, as the program starts; false (and the
+// benchmark skipped) without word tables.
+bool prepareHost(benchmark::State &state) {
   static const int entries = VupaEngine::loadData(resourceFolder());
   if (entries <= 0) {
     state.SkipWithError("no word tables");
-    return;
+    return false;
   }
   Defaults::setStandard(std::make_shared<MemoryDefaults>());
   VupaSettingsStore::registerDefaults();
+  return true;
+}
+
+// With the real word tables, as the program types.
+void BM_KeyThroughHost(benchmark::State &state) {
+  if (!prepareHost(state)) return;
   // Learned data is saved as in the program, into a folder of the benchmark's own.
   const auto learned = std::filesystem::temp_directory_path() / "zelvan-bench-learned";
   VupaLearn::setPath(learned / "user.tsv");
@@ -63,5 +73,46 @@ void BM_KeyThroughHost(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
 }
 BENCHMARK(BM_KeyThroughHost);
+
+// The key that makes the 30-second save of the learned data due, with the given number of
+// learned entries; the clock is virtual, so every key here is such a key. What the key leaves to
+// the main loop and to the save queue runs outside the measurement, which therefore takes a fixed
+// number of keys.
+void BM_KeyThatMakesTheSaveDue(benchmark::State &state) {
+  if (!prepareHost(state)) return;
+  auto loop = std::make_shared<ManualMainLoop>();
+  MainLoop::setShared(loop);
+  const auto learned = std::filesystem::temp_directory_path() / "zelvan-bench-save";
+  std::filesystem::create_directories(learned);
+  {
+    std::ofstream file(learned / "user.tsv");
+    file << "# zelvan learned data v1\n";
+    for (std::int64_t i = 0; i < state.range(0); ++i) file << "p\tword" << i << "\t1\n";
+  }
+  VupaLearn::setPath(learned / "user.tsv");
+  VupaLearn::load();
+  const auto key = keyEvents("a").front();
+  VupaInputController controller;
+  ScriptedTextField field;
+  controller.activateServer(&field);
+  for (auto _ : state) {
+    state.PauseTiming();
+    controller.deactivateServer(&field);  // ends the word and saves
+    field.setText("");
+    field.clearCalls();
+    controller.activateServer(&field);
+    loop->advance(VupaLearn::kInterval);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(controller.handleEvent(key, &field));
+  }
+  VupaLearn::saveNow();
+  MainLoop::setShared(nullptr);
+  std::filesystem::remove_all(learned);
+}
+BENCHMARK(BM_KeyThatMakesTheSaveDue)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,11 +6,16 @@
 #include <sys/stat.h>
 #include "vupa_internal.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -127,19 +132,22 @@ const LineCase kLines[] = {
      7, nullptr},
 };
 
+// The tables as "kind key=[value ]count;" in key order.
+std::string described() {
+  std::string out;
+  for (auto &[k, v] : snapshot()) out += k + "=" + v + ";";
+  return out;
+}
+
 class UserStoreLines : public UserStore, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(UserStoreLines, TakesValidLinesAndSkipsTheRest) {
   const LineCase &c = GetParam();
   EXPECT_EQ(load_text(c.text), c.taken);
   EXPECT_EQ(vupa_user_count(), c.taken);
-  if (!c.entries) return;
-  std::string got;
-  for (auto &[k, v] : snapshot()) {
-    size_t sp = v.find(' ');
-    got += k + "=" + (sp == std::string::npos ? v : v.substr(0, sp) + " " + v.substr(sp + 1)) + ";";
+  if (c.entries) {
+    EXPECT_EQ(described(), c.entries);
   }
-  EXPECT_EQ(got, c.entries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UserStoreLines, ::testing::ValuesIn(kLines),
@@ -263,6 +271,230 @@ TEST_F(UserStore, KeysThatWouldNotReadBackAreLeftOut) {
   vupa_user_clear();
   EXPECT_EQ(vupa_user_load(file_.c_str()), 1);
   EXPECT_EQ(dict_raw_count(kTablePersonal, "tốt"), 2u);
+}
+
+// Saving merged into the file on disk: what the file holds and the tables lack is kept, and a
+// key in both keeps the larger count with its value (the tables' value on a tie).
+struct MergeCase {
+  const char *name;
+  const char *file;    // null: no file
+  const char *memory;  // lines loaded into the tables before saving
+  const char *entries;
+};
+
+const MergeCase kMerges[] = {
+    {"no_file", nullptr, "p\tnam\t1\n", "p nam=1;"},
+    {"entries_of_both_kept", "# zelvan learned data v1\no\tas\te\t1\np\tviệt\t5\n", "p\tnam\t1\n",
+     "o as=e 1;p nam=1;p việt=5;"},
+    {"larger_count_of_the_file_wins", "# zelvan learned data v1\no\tas\tv\t3\np\tnam\t7\n",
+     "o\tas\te\t2\np\tnam\t3\n", "o as=v 3;p nam=7;"},
+    {"larger_count_of_the_tables_wins", "# zelvan learned data v1\no\tas\te\t1\n", "o\tas\tv\t2\n",
+     "o as=v 2;"},
+    {"equal_counts_take_the_tables_value", "# zelvan learned data v1\no\tas\tv\t2\n",
+     "o\tas\te\t2\n", "o as=e 2;"},
+    {"lines_that_are_no_entries_go", "# zelvan learned data v1\nx\tfoo\t1\np\t\t1\np\tok\t2\n", "",
+     "p ok=2;"},
+    {"empty_file", "", "p\tnam\t1\n", "p nam=1;"},
+};
+
+class SavingMerged : public UserStore {
+ protected:
+  int save_merged(vupa_user_report *report = nullptr) {
+    vupa_user_snapshot *s = vupa_user_snapshot_take();
+    int written = vupa_user_snapshot_save(s, file_.c_str(), 1, report);
+    vupa_user_snapshot_free(s);
+    return written;
+  }
+};
+
+class Merging : public SavingMerged, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(Merging, KeepsEveryEntryOfTheFileAndOfTheTables) {
+  const MergeCase &c = GetParam();
+  ASSERT_GE(load_text(c.memory), 0);
+  if (c.file) {
+    write_file(file_, c.file);
+  } else {
+    fs::remove(file_);
+  }
+  ASSERT_GE(save_merged(), 0);
+  std::string bytes = read_file(file_);
+  EXPECT_EQ(bytes.rfind("# zelvan learned data v1\n", 0), 0u);
+  size_t last_choice = bytes.rfind("\no\t"), first_usage = bytes.find("\np\t");
+  EXPECT_TRUE(last_choice == bytes.npos || first_usage == bytes.npos || last_choice < first_usage)
+      << "choices come before usage counts";
+  vupa_user_clear();
+  ASSERT_GE(vupa_user_load(file_.c_str()), 0);
+  EXPECT_EQ(described(), c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Merging, ::testing::ValuesIn(kMerges),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// What a file at the path turns out to be: the load's report, and whether a merging save may
+// replace it (files it cannot read whole as learned data are left as they are).
+struct FileCase {
+  const char *name;
+  std::function<void(const fs::path &)> make;
+  int status;
+  bool replaceable;
+};
+
+std::string random_bytes() {
+  std::mt19937 generator(7);
+  std::string bytes(4096, '\0');
+  for (char &c : bytes) c = static_cast<char>(generator());
+  return bytes;
+}
+
+const FileCase kFiles[] = {
+    {"missing", [](const fs::path &) {}, VUPA_USER_ABSENT, true},
+    {"ours", [](const fs::path &p) { write_file(p, "# zelvan learned data v1\np\tx\t1\n"); },
+     VUPA_USER_OK, true},
+    {"folder", [](const fs::path &p) { fs::create_directory(p); }, VUPA_USER_NOT_REGULAR, false},
+    {"pipe", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+     VUPA_USER_NOT_REGULAR, false},
+    {"link_to_a_device", [](const fs::path &p) { fs::create_symlink("/dev/zero", p); },
+     VUPA_USER_NOT_REGULAR, false},
+    {"link_to_itself", [](const fs::path &p) { fs::create_symlink(p.filename(), p); },
+     VUPA_USER_UNREADABLE, false},
+    {"random_bytes", [](const fs::path &p) { write_file(p, random_bytes()); }, VUPA_USER_UNPARSABLE,
+     false},
+    {"newer_version",
+     [](const fs::path &p) { write_file(p, "# zelvan learned data v2\nz\tnew\tkind\np\tx\t1\n"); },
+     VUPA_USER_NEWER, false},
+    {"larger_than_the_limit",
+     [](const fs::path &p) {
+       write_file(p, "# zelvan learned data v1\n");
+       fs::resize_file(p, VUPA_USER_MAX_BYTES + 1);
+     },
+     VUPA_USER_TOO_LARGE, true},
+};
+
+class FileKinds : public SavingMerged, public ::testing::WithParamInterface<FileCase> {
+ protected:
+  // The file's kind and bytes (a link's target), to see that nothing changed it.
+  std::string state() const {
+    auto st = fs::symlink_status(file_);
+    std::string out = std::to_string(static_cast<int>(st.type()));
+    if (st.type() == fs::file_type::symlink) return out + fs::read_symlink(file_).string();
+    if (st.type() == fs::file_type::regular) return out + read_file(file_);
+    return out;
+  }
+};
+
+TEST_P(FileKinds, AreReportedAndOnlyOursAreReplaced) {
+  const FileCase &c = GetParam();
+  c.make(file_);
+  vupa_user_report report{};
+  vupa_user_load_report(file_.c_str(), &report);
+  EXPECT_EQ(report.status, c.status);
+  if (c.status == VUPA_USER_TOO_LARGE) return;  // merging into it reads it all: slow, see below
+  const std::string before = state();
+  dict_add(kTablePersonal, "mới", nullptr, 1);
+  int written = save_merged(&report);
+  if (c.replaceable) {
+    EXPECT_GE(written, 1);
+    EXPECT_EQ(dict_raw_count(kTablePersonal, "mới"), 1u);
+  } else {
+    EXPECT_EQ(written, -1);
+    EXPECT_EQ(report.status, c.status);
+    EXPECT_EQ(state(), before);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "learned.tsv.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileKinds, ::testing::ValuesIn(kFiles),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SavingMerged, AFileTheOwnerCannotReadIsReportedAndKept) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
+  write_file(file_, "# zelvan learned data v1\np\tx\t1\n");
+  fs::permissions(file_, fs::perms::none);
+  vupa_user_report report{};
+  EXPECT_EQ(vupa_user_load_report(file_.c_str(), &report), -1);
+  EXPECT_EQ(report.status, VUPA_USER_UNREADABLE);
+  EXPECT_EQ(report.error, EACCES);
+  EXPECT_EQ(save_merged(&report), -1);
+  fs::permissions(file_, fs::perms::owner_read);
+  EXPECT_EQ(read_file(file_), "# zelvan learned data v1\np\tx\t1\n");
+}
+
+// Two processes that learn different words and save them over and over at the same time: the
+// file ends up with every word of both.
+TEST_F(SavingMerged, TwoProcessesSavingAtOnceKeepEachOthersEntries) {
+  constexpr int kSaves = 40;
+  pid_t children[2];
+  for (int k = 0; k < 2; ++k) {
+    children[k] = fork();
+    ASSERT_GE(children[k], 0);
+    if (children[k] > 0) continue;
+    for (int i = 0; i < kSaves; ++i) {
+      dict_add(kTablePersonal, ("w" + std::to_string(k) + "_" + std::to_string(i)).c_str(), nullptr,
+               1);
+      if (save_merged() < 0) _exit(1);
+    }
+    _exit(0);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(vupa_user_load(file_.c_str()), 2 * kSaves);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELVAN_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELVAN_SANITIZED 1
+#endif
+#endif
+
+// A file too large for the memory the process may use: the load stops part way, and a save
+// afterwards still keeps every entry of the file and adds what was learned.
+TEST_F(SavingMerged, ALoadCutShortByTheMemoryLimitLosesNothing) {
+#ifdef ZELVAN_SANITIZED
+  GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
+  constexpr int kEntries = 3'000'000;
+  {
+    std::ofstream out(file_, std::ios::binary);
+    out << "# zelvan learned data v1\n";
+    std::string chunk;
+    for (int i = 0; i < kEntries; ++i) {
+      chunk += "p\tw" + std::to_string(i) + "\t1\n";
+      if (chunk.size() > (1 << 20)) {
+        out << chunk;
+        chunk.clear();
+      }
+    }
+    out << chunk;
+  }
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    // Room for a table of about a million entries, not for the next size.
+    rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (130u << 20);
+    rlimit lim{limit, limit};
+    if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(3);
+    vupa_user_report report{};
+    vupa_user_load_report(file_.c_str(), &report);
+    if (report.status != VUPA_USER_NO_MEMORY) _exit(2);
+    // The usage table is full, but choices are still learned.
+    dict_add(kTableLearned, "as", "v", 1);
+    _exit(save_merged() == kEntries + 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "2: the load was not cut short; 1: the save failed";
+  EXPECT_EQ(vupa_user_load(file_.c_str()), kEntries + 1);
+  EXPECT_EQ(dict_raw_count(kTablePersonal, "w2999999"), 1u);
+  EXPECT_STREQ(dict_val(kTableLearned, "as"), "v");
 }
 
 }  // namespace

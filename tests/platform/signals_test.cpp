@@ -9,14 +9,16 @@
 namespace zelvan {
 namespace {
 
-// Each SIGTERM becomes one event of the main loop, run there and not inside the signal handler.
+// Each SIGTERM, SIGHUP and SIGINT becomes one event of the main loop, run there and not inside
+// the signal handler.
 TEST(TerminationSignal, EverySignalRunsTheHandlerOnTheMainLoop) {
   int handled = 0;
   TerminationSignal termination([&handled] { ++handled; });
-  for (int expected = 1; expected <= 2; ++expected) {
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    EXPECT_EQ(handled, expected - 1);
-    EXPECT_TRUE(testing::runGlibUntil([&] { return handled == expected; }));
+  int expected = 0;
+  for (int signal : {SIGTERM, SIGTERM, SIGHUP, SIGINT}) {
+    ASSERT_EQ(std::raise(signal), 0);
+    EXPECT_EQ(handled, expected++);
+    EXPECT_TRUE(testing::runGlibUntil([&] { return handled == expected; })) << signal;
   }
 }
 

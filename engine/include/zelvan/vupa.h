@@ -179,6 +179,42 @@ int vupa_user_save(const char *path);
  * that are malformed, truncated or longer than 511 bytes are skipped. Returns the entries taken,
  * -1 when the file cannot be opened or read. */
 int vupa_user_load(const char *path);
+
+/* What a learned-data file turned out to be when it was loaded or merged into. */
+#define VUPA_USER_OK 0          /* read to its end (or written) */
+#define VUPA_USER_ABSENT 1      /* no file at the path */
+#define VUPA_USER_UNREADABLE 2  /* the file refused to be read (error holds the errno) */
+#define VUPA_USER_NOT_REGULAR 3 /* a folder, device, pipe or socket, or a link to one */
+#define VUPA_USER_TOO_LARGE 4   /* larger than VUPA_USER_MAX_BYTES: not loaded */
+#define VUPA_USER_UNPARSABLE 5  /* no learned-data header: not a file of ours */
+#define VUPA_USER_NEWER 6       /* the header of a later version of the format */
+#define VUPA_USER_NO_MEMORY 7   /* memory ran out: the load stopped part way */
+#define VUPA_USER_FAILED 8      /* a system call failed (error holds the errno) */
+#define VUPA_USER_MAX_BYTES (64L << 20)
+
+struct vupa_user_report {
+  int status;  /* VUPA_USER_* */
+  int error;   /* the errno for UNREADABLE and FAILED, else 0 */
+  int entries; /* entries taken or written */
+};
+
+/* vupa_user_load that also says what the file was. Only regular files up to VUPA_USER_MAX_BYTES
+ * are read; lines that parse are taken also from an unparsable or newer file. */
+int vupa_user_load_report(const char *path, struct vupa_user_report *report);
+
+/* A copy of the learned data, taken on the typing thread, that another thread may save while
+ * typing goes on. Null when memory is exhausted. */
+typedef struct vupa_user_snapshot vupa_user_snapshot;
+vupa_user_snapshot *vupa_user_snapshot_take(void);
+void vupa_user_snapshot_free(vupa_user_snapshot *snapshot);
+/* Saves the copy as vupa_user_save does (ordering it first, so the copy is not const). With
+ * merge set, the entries of the file already at path
+ * are kept: each key once, with the larger count, and on a choice the value that goes with it
+ * (the copy's on equal counts). Saves of other processes wait for each other, so none drops what
+ * another wrote. A file that is unreadable, not regular, unparsable or newer is left untouched
+ * and reported. Returns the entries written or -1. */
+int vupa_user_snapshot_save(vupa_user_snapshot *snapshot, const char *path, int merge,
+                            struct vupa_user_report *report);
 void vupa_user_clear(void);
 /* The number of learned entries. */
 int vupa_user_count(void);
