@@ -1,5 +1,5 @@
 // Arbitrary bytes as the engine's shorthand table file, taken into the translation table.
-#include <zelvan/vupa.h>
+#include "vupa_internal.h"
 
 #include <cstddef>
 #include <cstdint>
