@@ -177,6 +177,13 @@ TEST_F(ScriptTest, InputThatIsNotUtf8IsRefusedWithItsPosition) {
   EXPECT_EQ(overlong.feed("\xE0\x80"), "standard input is not UTF-8 at byte 0");
 }
 
+TEST_F(ScriptTest, ANulByteIsRefusedWithItsPositionAndSwitchesNothing) {
+  EXPECT_EQ(typer.feed("ab"), std::nullopt);
+  EXPECT_EQ(typer.feed(std::string("c\0d", 3)), "standard input holds a NUL byte at byte 3");
+  EXPECT_TRUE(VupaSettingsStore::current().viEnabled);
+  EXPECT_FALSE(Defaults::standard().isStored("viEnabled"));
+}
+
 TEST_F(ScriptTest, MenuChangesTheSettingAndShowsItsCheckMark) {
   app.apply({PadCommand::menu, {}});
   ASSERT_TRUE(app.menuOpen());
