@@ -1,8 +1,9 @@
 #include "mt_manifest.h"
 
+#include <new>
 #include <nlohmann/json.hpp>
 
-#include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace zelvan {
 
@@ -75,8 +76,13 @@ VupaMTManifest parseManifest(std::string_view text) {
 }
 
 VupaMTManifest readManifest(const std::filesystem::path &file) {
-  std::optional<std::string> text = readWholeFile(file);
-  return text ? parseManifest(*text) : VupaMTManifest{};
+  constexpr std::uint64_t kMaxManifestBytes = 4 << 20;  // the shipped one is a few kilobytes
+  try {
+    std::optional<std::string> text = readRegularFile(file, kMaxManifestBytes);
+    return text ? parseManifest(*text) : VupaMTManifest{};
+  } catch (const std::bad_alloc &) {  // no memory for the parsed document
+    return {};
+  }
 }
 
 }  // namespace zelvan

@@ -33,7 +33,8 @@ using VupaMTManifest = std::map<std::string, VupaMTModel>;
 // count of bytes from 0 to 2^53 counts as missing); a document that is not valid JSON, or not of
 // this shape, gives an empty manifest.
 VupaMTManifest parseManifest(std::string_view json);
-// The manifest in a file; empty when it cannot be read.
+// The manifest in a file; empty when it cannot be read, is no regular file or is larger than
+// 4 MiB.
 VupaMTManifest readManifest(const std::filesystem::path &file);
 
 }  // namespace zelvan

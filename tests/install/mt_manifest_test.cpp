@@ -1,6 +1,10 @@
 #include "mt_manifest.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace zelvan {
 namespace {
@@ -71,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ManifestParsing, UnreadableFileIsEmpty) {
   EXPECT_TRUE(readManifest("/nonexistent/models.json").empty());
+  EXPECT_TRUE(readManifest("/dev/zero").empty());  // endless: refused unread
+  const std::filesystem::path fifo =
+      std::filesystem::path(testing::TempDir()) / ("models-" + std::to_string(getpid()));
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(readManifest(fifo).empty());  // no writer: reading it plainly would block
+  std::filesystem::remove(fifo);
 }
 
 }  // namespace
