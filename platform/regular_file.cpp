@@ -13,8 +13,10 @@ namespace {
 
 using Kind = FileProblem::Kind;
 
+// No file at the path: none of that name, or a part of the path that is no folder.
 FileProblem systemProblem(int error) {
-  return {error == ENOENT ? Kind::missing : Kind::unreadable, std::strerror(error)};
+  bool missing = error == ENOENT || error == ENOTDIR;
+  return {missing ? Kind::missing : Kind::unreadable, std::strerror(error)};
 }
 
 FileProblem tooLarge(std::uint64_t maxBytes) {
