@@ -5,8 +5,8 @@
 
 #include "host/engine.h"
 #include "host/learn.h"
-#include "host/settings.h"
 #include "platform/resources.h"
+#include "host/settings.h"
 
 namespace zelvan::VupaStartup {
 

@@ -21,8 +21,7 @@ class TokenProtection : public testing::TestWithParam<ProtectRow> {};
 
 TEST_P(TokenProtection, ReplacesEachTokenByItsPlaceholder) {
   TokenList tokens;
-  EXPECT_EQ(VupaMTText::protectTokens(GetParam().text, tokens),
-            GetParam().expected);
+  EXPECT_EQ(VupaMTText::protectTokens(GetParam().text, tokens), GetParam().expected);
   EXPECT_EQ(tokens, GetParam().tokens);
 }
 
