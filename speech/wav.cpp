@@ -68,7 +68,8 @@ std::vector<float> mixDown(const Data &data, int channels) {
   for (std::size_t f = 0; f < frames; ++f) {
     const unsigned char *p = data.bytes + f * 2 * static_cast<std::size_t>(channels);
     double sum = 0;
-    for (int c = 0; c < channels; ++c) sum += static_cast<int16_t>(le16(p + 2 * c)) / 32768.0;
+    for (int c = 0; c < channels; ++c)
+      sum += static_cast<int16_t>(le16(p + 2 * static_cast<std::size_t>(c))) / 32768.0;
     mono[f] = static_cast<float>(sum / channels);
   }
   return mono;
