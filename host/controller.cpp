@@ -26,7 +26,7 @@ bool VupaInputController::handleEvent(const std::optional<VupaKeyEvent> &event,
 }
 
 VupaMenu VupaInputController::menu() const {
-  return buildMenu(VupaSettingsStore::current());
+  return buildMenu(VupaSettingsStore::current(), VupaSettingsStore::saved());
 }
 
 void VupaInputController::perform(VupaMenuAction action, VupaTextClient *client) {

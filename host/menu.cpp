@@ -25,10 +25,12 @@ constexpr std::array<Toggle, 8> kToggles{{
 
 const VupaMenuItem kSeparator{};
 
+constexpr const char *kNotSaved = "Không lưu được cài đặt (chỉ giữ đến khi thoát)";
+
 }  // namespace
 
-VupaMenu buildMenu(const VupaSettings &settings) {
-  VupaMenu menu{"zelvan", {}};
+VupaMenu buildMenu(const VupaSettings &settings, bool saved) {
+  VupaMenu menu{"zelvan", {}, saved ? "" : kNotSaved};
   menu.items.push_back({"Telex", VupaMenuAction::pickTelex, !settings.vni});
   menu.items.push_back({"VNI", VupaMenuAction::pickVNI, settings.vni});
   menu.items.push_back(kSeparator);

@@ -35,9 +35,12 @@ struct VupaMenuItem {
 struct VupaMenu {
   std::string title;  // "zelvan"
   std::vector<VupaMenuItem> items;
+  // Shown with the items when the settings could not be saved; "" when they were.
+  std::string notice = "";
 };
 
-VupaMenu buildMenu(const VupaSettings &settings);
+// The menu for the settings in use; saved tells whether they could be saved.
+VupaMenu buildMenu(const VupaSettings &settings, bool saved = true);
 
 // Makes the settings change of the action; false for actions that change no setting.
 bool applyMenuAction(VupaMenuAction action, VupaSettings &settings);

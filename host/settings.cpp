@@ -29,6 +29,8 @@ constexpr std::array<Flag, 10> kFlags{{
 }};
 
 constexpr double kAutoDelays[] = {0.2, 0.35, 0.6};
+
+bool lastSaveWorked = true;
 constexpr double kDefaultAutoDelay = 0.35;
 
 }  // namespace
@@ -52,7 +54,12 @@ VupaSettings current() {
 bool save(const VupaSettings &settings) {
   Defaults::Changes changes;
   for (const Flag &flag : kFlags) changes.setBool(flag.key, settings.*flag.field);
-  return Defaults::standard().apply(changes);
+  lastSaveWorked = Defaults::standard().apply(changes);
+  return lastSaveWorked;
+}
+
+bool saved() {
+  return lastSaveWorked;
 }
 
 bool updateSettings(const std::function<void(VupaSettings &)> &change) {

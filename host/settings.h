@@ -33,6 +33,9 @@ bool save(const VupaSettings &settings);
 // Reads the current settings, lets change modify them, saves all ten flags and posts the
 // settings-changed notification, even when nothing changed.
 bool updateSettings(const std::function<void(VupaSettings &)> &change);
+// False after a save of the flags failed, until one succeeds: the values in use then last only
+// as long as the program runs, and the menu says so.
+bool saved();
 
 // Translation keys, read one by one with their own defaults.
 std::string mtMy();     // "mt.my", default "vi"; never written by the program

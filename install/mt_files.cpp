@@ -5,6 +5,7 @@
 #include "languages.h"
 #include "mt_paths.h"
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace zelvan {
 
@@ -57,7 +58,7 @@ bool VupaMTFiles::hasMarker(const std::filesystem::path &folder,
                             std::string_view requiredFile) const {
   if (!expected) return false;
   std::error_code error;
-  return readWholeFile(folder / kMarker) == expected &&
+  return readRegularFile(folder / kMarker, kMaxMarkerBytes) == expected &&
          std::filesystem::exists(folder / requiredFile, error);
 }
 

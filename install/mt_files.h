@@ -4,6 +4,7 @@
 // so a language is installed when the run time and both its pairs with English are.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,9 @@
 #include "mt_manifest.h"
 
 namespace zelvan {
+
+// Install markers list a few digests; a larger file is no marker and is not read.
+inline constexpr std::uint64_t kMaxMarkerBytes = 64 << 10;
 
 // The pinned translation run time: the digest of the package it is unpacked from, and the file
 // name of its main library inside "lib".

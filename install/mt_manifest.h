@@ -29,10 +29,12 @@ struct VupaMTModel {
 // Pair name ("en-vi") to its model.
 using VupaMTManifest = std::map<std::string, VupaMTModel>;
 
-// The pairs of a manifest document. Malformed pairs and files are left out; a document that is
-// not valid JSON, or not of this shape, gives an empty manifest.
+// The pairs of a manifest document. Malformed pairs and files are left out (a size that is no
+// count of bytes from 0 to 2^53 counts as missing); a document that is not valid JSON, or not of
+// this shape, gives an empty manifest.
 VupaMTManifest parseManifest(std::string_view text);
-// The manifest in a file; empty when it cannot be read.
+// The manifest in a file; empty when it cannot be read, is no regular file or is larger than
+// 4 MiB.
 VupaMTManifest readManifest(const std::filesystem::path &file);
 
 }  // namespace zelvan

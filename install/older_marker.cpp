@@ -3,7 +3,7 @@
 #include <set>
 
 #include "mt_files.h"
-#include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 namespace zelvan {
 
@@ -23,7 +23,7 @@ std::set<std::string> linesOf(std::string_view text) {
 
 void VupaMTFiles::convertOlderMarker() {
   const std::filesystem::path older = root_ / "installed.txt";
-  std::optional<std::string> text = readWholeFile(older);
+  std::optional<std::string> text = readRegularFile(older, kMaxMarkerBytes);
   if (!text) return;
   std::set<std::string> digests = linesOf(*text);
   std::error_code error;

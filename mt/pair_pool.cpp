@@ -1,10 +1,31 @@
 #include "mt/pair_pool.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
+
+#include "platform/regular_file.h"
 
 #include "mt/tokenizer.h"
 
 namespace zelvan::mt {
+namespace {
+
+// The run time and the tokenizers open the pair's files by path and read them whole. Each file
+// of the folder must be a regular file of a size a model can have: a FIFO there would block the
+// helper for good, a device would never end. A missing folder is left to the run time to report.
+void checkPairFiles(const std::string &dir) {
+  constexpr std::uint64_t kMaxFileBytes = std::uint64_t(8) << 30;
+  std::error_code error;
+  for (const auto &entry : std::filesystem::directory_iterator(dir, error)) {
+    if (entry.is_directory(error)) continue;
+    if (auto problem = checkRegularFile(entry.path(), kMaxFileBytes)) {
+      throw std::runtime_error(entry.path().filename().string() + ": " + problem->reason);
+    }
+  }
+}
+
+}  // namespace
 
 // Members are destroyed in reverse order: the target tokenizer, the source tokenizer, then the
 // model (which stops its worker threads).
@@ -65,6 +86,7 @@ void PairPool::evictLeastRecent() {
 
 std::unique_ptr<PairPool::LoadedPair> PairPool::load(const std::string &pair) {
   const std::string dir = settings_.modelsDir + "/" + pair;
+  checkPairFiles(dir);
   auto loaded = std::make_unique<LoadedPair>();
   loaded->model = backend_.load(dir, settings_.threads);
   const TokenizerFiles files = chooseTokenizerFiles(dir);

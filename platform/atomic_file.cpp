@@ -68,32 +68,6 @@ std::optional<std::string> writeFileAtomically(const fs::path &path, std::string
   return std::nullopt;
 }
 
-std::optional<std::string> readWholeFile(const fs::path &path, int &errorCode) {
-  errorCode = 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    errorCode = errno;
-    return std::nullopt;
-  }
-  std::string contents;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) errorCode = errno;
-    if (n <= 0) break;
-    contents.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  if (errorCode != 0) return std::nullopt;
-  return contents;
-}
-
-std::optional<std::string> readWholeFile(const fs::path &path) {
-  int errorCode = 0;
-  return readWholeFile(path, errorCode);
-}
-
 std::optional<fs::path> moveAside(const fs::path &path, std::string_view label) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};

@@ -17,11 +17,6 @@ namespace zelvan {
 std::optional<std::string> writeFileAtomically(const std::filesystem::path &path,
                                                std::string_view contents, mode_t mode);
 
-// Reads the whole file. none with errorCode ENOENT when it does not exist.
-std::optional<std::string> readWholeFile(const std::filesystem::path &path, int &errorCode);
-// The same for callers that need not know why the file could not be read.
-std::optional<std::string> readWholeFile(const std::filesystem::path &path);
-
 // Renames the file to "<name>.<label>-<UTC time>" (with a number added if that exists) in the
 // same folder, answering the new path or none (errno set) when it could not be moved.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path &path,

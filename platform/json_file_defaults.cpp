@@ -3,13 +3,13 @@
 #include <gio/gio.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
+#include <new>
 
 #include "platform/app_id.h"
 #include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 namespace zelvan {
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ JsonFileDefaults::JsonFileDefaults(fs::path file, NotificationCenter &center)
     return;
   }
   Json loaded;
-  if (read(loaded) == Read::ok) stored_ = std::move(loaded);
+  if (read(loaded) == Read::ok) stored_ = inFile_ = std::move(loaded);
   watch();
 }
 
@@ -62,23 +62,33 @@ JsonFileDefaults::~JsonFileDefaults() {
   }
 }
 
-// Reads and parses the file. A file that is not a settings document is moved aside (and
-// reported) so that the next write cannot destroy it; if it cannot be moved, writing stops.
+// Reads and parses the file. A file that is not a settings document (too large to be one, or no
+// JSON object) is moved aside, and reported, so that the next write cannot destroy it. A file
+// that cannot be read, or moved aside, and a path that is no regular file (a FIFO, a folder: not
+// ours to move) stop the writing instead.
 JsonFileDefaults::Read JsonFileDefaults::read(Json &out) {
-  int errorCode = 0;
-  auto text = readWholeFile(file_, errorCode);
-  std::string reason;
-  if (!text && errorCode == ENOENT) return Read::missing;
-  if (!text) reason = std::strerror(errorCode);
+  constexpr std::uint64_t kMaxBytes = 1 << 20;  // settings take a few hundred bytes
+  FileProblem problem;
+  auto text = readRegularFile(file_, kMaxBytes, &problem);
+  if (!text && problem.kind == FileProblem::Kind::missing) return Read::missing;
+  std::string reason = problem.reason;
+  bool notSettings = problem.kind == FileProblem::Kind::tooLarge;
   if (text) {
-    if (auto parsed = parseSettingsDocument(*text, reason)) {
-      out = std::move(*parsed);
-      return Read::ok;
+    try {
+      if (auto parsed = parseSettingsDocument(*text, reason)) {
+        out = std::move(*parsed);
+        return Read::ok;
+      }
+      notSettings = true;
+    } catch (const std::bad_alloc &) {
+      reason = "too large for the memory left";
     }
+  }
+  if (notSettings) {
     if (auto aside = moveAside(file_)) {
       logLine("settings file " + file_.string() + " is " + reason + "; moved aside to " +
               aside->string());
-      return Read::unusable;
+      return Read::movedAside;
     }
     reason += ", and it cannot be moved aside";
   }
@@ -104,23 +114,41 @@ bool JsonFileDefaults::persist(const Json &stored) {
     logLine("cannot save settings: " + *failure);
     return false;
   }
+  inFile_ = stored;
   return true;
+}
+
+Defaults::Json JsonFileDefaults::withUnsavedChanges(Json fresh) const {
+  for (const auto &[key, value] : stored_.items()) {
+    auto saved = inFile_.find(key);
+    if (saved == inFile_.end() || *saved != value) fresh[key] = value;
+  }
+  for (const auto &[key, value] : inFile_.items()) {
+    if (!stored_.contains(key)) fresh.erase(key);
+  }
+  return fresh;
 }
 
 void JsonFileDefaults::reload() {
   if (file_.empty()) return;  // no file at all: the values live in memory only
   Json fresh = Json::object();
   switch (read(fresh)) {
-    case Read::unusable:
-      // The bad file is aside now: put the last good values back in its place.
+    case Read::movedAside:
+      // The bad file is aside now: put the values in memory back in its place. Should that fail,
+      // the file holds nothing, and every value in memory counts as not saved.
+      inFile_ = Json::object();
       persist(stored_);
+      return;
+    case Read::unusable:
       return;
     case Read::missing:
     case Read::ok:
       break;
   }
-  if (fresh == stored_) return;  // our own write, or a change that changes nothing
-  stored_ = std::move(fresh);
+  Json values = withUnsavedChanges(fresh);
+  inFile_ = std::move(fresh);
+  if (values == stored_) return;  // our own write, or a change that changes nothing
+  stored_ = std::move(values);
   center_.post(Notification::settingsChanged);
   center_.post(Notification::hotkeysChanged);
 }

@@ -22,8 +22,8 @@ std::optional<Defaults::Json> parseSettingsDocument(std::string_view text, std::
 
 class JsonFileDefaults final : public Defaults {
  public:
-  // Loads the file (a corrupt one is moved aside and reported) and starts watching it on the
-  // thread-default GLib main context of the calling thread.
+  // Loads the file (a corrupt or oversized one is moved aside and reported) and starts watching
+  // it on the thread-default GLib main context of the calling thread.
   explicit JsonFileDefaults(std::filesystem::path file,
                             NotificationCenter &center = NotificationCenter::defaultCenter());
   ~JsonFileDefaults() override;
@@ -43,12 +43,17 @@ class JsonFileDefaults final : public Defaults {
   void refresh() override { reload(); }
 
  private:
-  enum class Read { ok, missing, unusable };
+  enum class Read { ok, missing, movedAside, unusable };
   Read read(Json &out);
+  // The values just read from the file, with the changes made here that the file does not hold
+  // (their saving failed): a value the user chose stays chosen until it can be saved.
+  Json withUnsavedChanges(Json fresh) const;
   void watch();
 
   std::filesystem::path file_;
   NotificationCenter &center_;
+  // What the file holds, as last read or written.
+  Json inFile_ = Json::object();
   // Set when the file exists but can be neither read nor moved aside: writing would destroy it.
   bool mustNotWrite_ = false;
   GFileMonitor *monitor_ = nullptr;

@@ -10,6 +10,8 @@
 namespace zelvan::speech {
 
 inline constexpr int kSampleRate = 16000;
+// A request or a WAV file may hold at most ten minutes of 16 kHz audio.
+inline constexpr long kMaxSamples = 9'600'000;
 // Requests shorter than a quarter of a second, or quieter than this rms, are silence.
 inline constexpr std::size_t kMinSpeechSamples = 4000;
 inline constexpr double kSilenceRms = 0.006;

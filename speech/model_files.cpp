@@ -2,7 +2,11 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+
+#include "platform/regular_file.h"
 
 namespace zelvan::speech {
 namespace {
@@ -26,6 +30,22 @@ std::optional<std::string> pickModelFile(const std::vector<std::string> &names,
     if (candidate && (!best || name < *best)) best = name;
   }
   return best;
+}
+
+std::optional<std::string> unusableModelFile(const ModelFiles &files) {
+  constexpr std::uint64_t kMaxModelBytes = std::uint64_t(2) << 30;  // the ONNX format's limit
+  constexpr std::uint64_t kMaxTokensBytes = 16 << 20;
+  const std::pair<const std::string *, std::uint64_t> checks[] = {{&files.encoder, kMaxModelBytes},
+                                                                  {&files.decoder, kMaxModelBytes},
+                                                                  {&files.joiner, kMaxModelBytes},
+                                                                  {&files.tokens, kMaxTokensBytes}};
+  for (const auto &[path, limit] : checks) {
+    auto problem = checkRegularFile(*path, limit);
+    if (problem && !(path == &files.tokens && problem->kind == FileProblem::Kind::missing)) {
+      return "speech model file " + *path + ": " + problem->reason;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<ModelFiles> findModelFiles(const std::string &dir) {

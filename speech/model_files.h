@@ -24,4 +24,9 @@ std::optional<std::string> pickModelFile(const std::vector<std::string> &names,
 // when the folder cannot be read or one of the three is missing.
 std::optional<ModelFiles> findModelFiles(const std::string &dir);
 
+// An error text when one of the files is no regular file or larger than the recogniser could
+// load (a FIFO would block loading for good); none when they can be handed to it. A missing
+// tokens file is left to the recogniser to report.
+std::optional<std::string> unusableModelFile(const ModelFiles &files);
+
 }  // namespace zelvan::speech

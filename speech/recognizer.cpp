@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/regular_file.h"
 #include "speech/analysis.h"
 #include "speech/model_files.h"
 
@@ -59,6 +60,13 @@ std::string SherpaRecognizer::loadError() const {
 // and refuses any release but the one whose records are declared in sherpa_api.h.
 std::string SherpaRecognizer::openLibrary(const std::string &dir) {
   const std::string path = dir + "/" + kLibraryFile;
+  // A missing library is left to dlopen, which names it; one that is no regular file would
+  // block it (a FIFO) or feed it without end (a device).
+  constexpr std::uint64_t kMaxLibraryBytes = std::uint64_t(1) << 30;
+  auto problem = checkRegularFile(path, kMaxLibraryBytes);
+  if (problem && problem->kind != FileProblem::Kind::missing) {
+    return "cannot load the speech library: " + path + ": " + problem->reason;
+  }
   void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
     const char *why = dlerror();
@@ -98,6 +106,7 @@ std::string SherpaRecognizer::lookUpFunctions(void *library) {
 std::string SherpaRecognizer::createRecognizer(const LoadOptions &options) {
   auto files = findModelFiles(options.modelDir);
   if (!files) return "speech model files missing in the model folder";
+  if (auto unusable = unusableModelFile(*files)) return *unusable;
   const SherpaOnnxOfflineRecognizerConfig config = transducerConfig(*files, options.threads);
   handle_ = fns_.createRecognizer(&config);
   return handle_ ? "" : "the speech model did not load";

@@ -1,6 +1,5 @@
 #include "speech/reply.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,12 +8,16 @@
 namespace zelvan::speech {
 namespace {
 
-// printf into a std::string; the replies' numbers never need more than a few dozen bytes.
+// printf appended to a std::string, whatever its length: an extreme figure (an rms of 1e300)
+// prints hundreds of digits, and a cut line would lose its line feed.
 template <typename... Args>
 void appendFormat(std::string &out, const char *format, Args... args) {
-  char buf[128];
-  int n = std::snprintf(buf, sizeof buf, format, args...);
-  if (n > 0) out.append(buf, std::min(static_cast<std::size_t>(n), sizeof buf - 1));
+  int n = std::snprintf(nullptr, 0, format, args...);
+  if (n <= 0) return;
+  std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(n) + 1);
+  std::snprintf(out.data() + at, static_cast<std::size_t>(n) + 1, format, args...);
+  out.resize(at + static_cast<std::size_t>(n));
 }
 
 // JSON has no NaN or infinity; a non-finite figure is reported as 0 so the line stays parsable.

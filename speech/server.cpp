@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "speech/analysis.h"
 #include "speech/reply.h"
 #include "speech/request.h"
 #include "speech/wav.h"
@@ -23,7 +24,7 @@ std::optional<long> sampleCount(std::string_view rest) {
   const std::size_t digitsFrom = i;
   for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) {
     count = count * 10 + (rest[i] - '0');
-    if (count > kMaxRequestSamples) return std::nullopt;
+    if (count > kMaxSamples) return std::nullopt;
   }
   if (i == digitsFrom || (negative && count != 0)) return std::nullopt;
   return count;

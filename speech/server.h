@@ -11,8 +11,6 @@
 
 namespace zelvan::speech {
 
-// Server requests may hold at most ten minutes of 16 kHz audio.
-inline constexpr long kMaxRequestSamples = 9'600'000;
 // Commands are at most this many bytes; the rest of a longer line is skipped.
 inline constexpr std::size_t kMaxCommandBytes = 127;
 

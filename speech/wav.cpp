@@ -1,17 +1,21 @@
 #include "speech/wav.h"
 
 #include <cstring>
-#include <exception>
-#include <fstream>
-#include <iterator>
 #include <new>
 
+#include "platform/regular_file.h"
 #include "speech/analysis.h"
 
 namespace zelvan::speech {
 namespace {
 
 constexpr std::size_t kMinFileBytes = 45;
+// Ten minutes of 16-bit stereo at 192 kHz; a larger file is refused unread.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t(512) << 20;
+// Sample rates of real recordings; a header claiming 1 Hz would make a small file into
+// hundreds of millions of samples.
+constexpr uint32_t kMinRate = 4000;
+constexpr uint32_t kMaxRate = 192000;
 constexpr std::size_t kChunkHeader = 8;
 constexpr std::size_t kFmtBytes = 16;
 
@@ -80,7 +84,15 @@ std::optional<WavAudio> parseWav(std::span<const unsigned char> file) {
   }
   Format format;
   auto data = walkChunks(file, format);
-  if (!data || format.bits != 16 || format.channels < 1 || format.rate == 0) return std::nullopt;
+  if (!data || format.bits != 16 || format.channels < 1 || format.rate < kMinRate ||
+      format.rate > kMaxRate) {
+    return std::nullopt;
+  }
+  // The length at 16 kHz is checked before anything is allocated.
+  const uint64_t frames = data->length / (2 * static_cast<uint64_t>(format.channels));
+  if (frames * static_cast<uint64_t>(kSampleRate) / format.rate > uint64_t(kMaxSamples)) {
+    return std::nullopt;
+  }
   return WavAudio{format.channels, format.rate, mixDown(*data, format.channels)};
 }
 
@@ -103,16 +115,13 @@ std::vector<float> resampleTo16k(const std::vector<float> &in, uint32_t rate) {
 }
 
 std::optional<std::vector<float>> readWav16k(const std::string &path) {
+  const auto bytes = readRegularFile(path, kMaxFileBytes);
+  if (!bytes) return std::nullopt;
   try {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(stream)),
-                                     std::istreambuf_iterator<char>());
-    if (stream.bad()) return std::nullopt;
-    auto wav = parseWav(bytes);
+    auto wav = parseWav({reinterpret_cast<const unsigned char *>(bytes->data()), bytes->size()});
     if (!wav) return std::nullopt;
     return resampleTo16k(wav->mono, wav->sampleRate);
-  } catch (const std::exception &) {  // memory ran out, or the path is no readable file
+  } catch (const std::bad_alloc &) {
     return std::nullopt;
   }
 }

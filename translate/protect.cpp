@@ -45,35 +45,38 @@ const Pattern &fullGlossaryPattern() {
   return pattern;
 }
 
+// The text with each span replaced by the next placeholder, its piece appended to tokens.
+std::string withPlaceholders(const icu::UnicodeString &text, const std::vector<TokenSpan> &spans,
+                             TokenList &tokens) {
+  icu::UnicodeString out;
+  int32_t copied = 0;
+  for (const TokenSpan &span : spans) {
+    tokens.push_back(toUtf8(text.tempSubStringBetween(span.start, span.end)));
+    out.append(text, copied, span.start - copied).append(fromUtf8(placeholder(tokens.size() - 1)));
+    copied = span.end;
+  }
+  return toUtf8(out.append(text, copied, text.length() - copied));
+}
+
 }  // namespace
 
 std::string placeholder(size_t i) {
   return "⟦" + std::to_string(i) + "⟧";
 }
 
-const Pattern &tokenPattern() {
-  static const Pattern pattern = Pattern::compile(
-      "`[^`\\n]+`"
-      "|https?://\\S+"
-      "|www\\.\\S+"
-      "|[\\w.+-]+@[\\w-]+\\.[\\w.]+"
-      "|[A-Za-z]:\\\\[\\w.\\\\-]+"
-      "|(?<![\\w/])~?(?:/[\\w.-]+){2,}"
-      "|\\b\\w+_\\w+\\b"
-      "|\\b[\\w-]+\\.(?:c|h|cc|cpp|hpp|py|js|ts|rs|go|java|kt|swift|md|txt|log|json|yaml|yml|toml|"
-      "ini|sh|ps1|html|css|png|jpg|svg|pdf|zip|tar|gz|exe|deb|dll|so|dylib)\\b"
-      "|\\b[A-Za-z]+\\d\\w*\\b"
-      "|\\b[a-z]+[A-Z]\\w*\\b"
-      "|\\b[A-Z][a-z]+[A-Z]\\w*\\b");
-  return pattern;
+std::string protectTokens(std::string_view text, TokenList &tokens) {
+  icu::UnicodeString source = fromUtf8(text);
+  return withPlaceholders(source, findTokens(source), tokens);
 }
 
 std::string protect(const Pattern &pattern, std::string_view text, TokenList &tokens) {
   icu::UnicodeString source = fromUtf8(text);
-  return toUtf8(replaceMatches(pattern, source, [&](const icu::RegexMatcher &m) {
-    tokens.push_back(toUtf8(group(m, 0)));
-    return fromUtf8(placeholder(tokens.size() - 1));
-  }));
+  std::vector<TokenSpan> spans;
+  forEachMatch(pattern, source, [&](const icu::RegexMatcher &m) {
+    UErrorCode status = U_ZERO_ERROR;
+    spans.push_back({m.start(status), m.end(status)});
+  });
+  return withPlaceholders(source, spans, tokens);
 }
 
 Pattern technicalTermsPattern(const std::vector<std::string> &terms) {

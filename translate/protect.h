@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "patterns.h"
+#include "token_finder.h"
 
 namespace zelvan::VupaMTText {
 
@@ -17,9 +18,9 @@ using TokenList = std::vector<std::string>;
 // "⟦" + i + "⟧".
 std::string placeholder(size_t i);
 
-// The pattern of every protected token kind (back-quoted code, links, e-mail addresses, paths,
-// snake_case, file names, words with digits, camelCase and inner-capital PascalCase).
-const Pattern &tokenPattern();
+// Replaces every protected token of the text (see token_finder.h) by the next placeholder and
+// appends the piece to tokens.
+std::string protectTokens(std::string_view text, TokenList &tokens);
 
 // Replaces every match of the pattern by the next placeholder and appends the piece to tokens.
 std::string protect(const Pattern &pattern, std::string_view text, TokenList &tokens);

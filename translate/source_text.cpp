@@ -75,7 +75,7 @@ std::string normalizeVietnameseSource(std::string_view text) {
 PreparedSource prepareSource(std::string_view text, std::string_view from,
                              std::string_view firstHopTarget, const ShorthandTable &shorthand) {
   PreparedSource source;
-  source.text = protect(tokenPattern(), text, source.tokens);
+  source.text = protectTokens(text, source.tokens);
   if (from == "vi")
     source.text = normalizeVietnameseSource(expandShorthand(source.text, shorthand));
   source.prepared = restore(source.text, source.tokens).text;

@@ -1,5 +1,5 @@
 // Cost of source-language detection and of text preparation for a 2,000-character paragraph in
-// Vietnamese, English and Russian.
+// Vietnamese, English and Russian, and of token protection at the length limit of a request.
 #include <benchmark/benchmark.h>
 #include <zelvan/vupa.h>
 
@@ -85,7 +85,7 @@ void BM_Finish(benchmark::State &state) {
   const Sample &sample = kSamples[state.range(0)];
   std::string text = paragraph(sample.seed);
   VupaMTText::TokenList tokens;
-  std::string output = VupaMTText::protect(VupaMTText::tokenPattern(), text, tokens);
+  std::string output = VupaMTText::protectTokens(text, tokens);
   for (auto _ : state) {
     VupaMTText::Restored restored = VupaMTText::restore(output, tokens);
     std::string repaired = VupaMTText::repairSpacing(restored.text, text, tokens);
@@ -95,9 +95,26 @@ void BM_Finish(benchmark::State &state) {
   state.SetLabel(sample.language);
 }
 
+// Token protection of a request at the length limit (20,000 characters) made of one unit
+// repeated: words glued by dots or hyphens are one long run for the e-mail and file-name kinds.
+void BM_ProtectLong(benchmark::State &state) {
+  static const char *const kUnits[] = {"a", "a.", "a-", "a1 ", "x_y-"};
+  const char *unit = kUnits[state.range(0)];
+  constexpr std::size_t kRequestLimit = 20000;
+  std::string text;
+  while (text.size() < kRequestLimit) text += unit;
+  text.resize(kRequestLimit);
+  for (auto _ : state) {
+    VupaMTText::TokenList tokens;
+    benchmark::DoNotOptimize(VupaMTText::protectTokens(text, tokens));
+  }
+  state.SetLabel(std::string("\"") + unit + "\" repeated");
+}
+
 BENCHMARK(BM_Detect)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Prepare)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Finish)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProtectLong)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zelvan

@@ -134,6 +134,7 @@ void PadApp::applyInMenu(const VupaKeyEvent &event) {
 std::string PadApp::status() const {
   if (!hint_.empty()) return hint_;
   if (!message_.empty()) return message_;
+  if (std::string notice = menu().notice; !notice.empty()) return notice;
   return "F2: menu   F10 / Ctrl+C: thoát   Ctrl+Space: bật/tắt tiếng Việt";
 }
 

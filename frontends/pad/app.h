@@ -28,7 +28,8 @@ class PadApp {
   bool menuOpen() const { return menuOpen_; }
   VupaMenu menu() const { return controller_.menu(); }
   std::size_t menuSelection() const { return selection_; }
-  // The hint if one is shown, else the latest message, else the keys' help.
+  // The hint if one is shown, else the latest message, else the menu's notice that the settings
+  // were not saved, else the keys' help.
   std::string status() const;
   // What the title line shows: the method and whether Vietnamese input is on.
   std::string title() const;

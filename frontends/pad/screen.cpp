@@ -83,6 +83,10 @@ void drawMenu(PadApp &app) {
   int top = 2;
   drawLine(top, "", A_NORMAL);
   mvaddnwstr(top, left, wide(" " + menu.title + " (↑↓, Enter, Esc) ").c_str(), width);
+  if (!menu.notice.empty()) {
+    drawLine(++top, "", A_NORMAL);
+    mvaddnwstr(top, left, wide(" " + menu.notice).c_str(), width);
+  }
   for (std::size_t i = 0; i < menu.items.size(); ++i) {
     const VupaMenuItem &item = menu.items[i];
     int row = top + 1 + static_cast<int>(i);

@@ -13,6 +13,11 @@ std::optional<std::string> ScriptTyper::feed(std::string_view piece) {
     if (length < 0) {
       return "standard input is not UTF-8 at byte " + std::to_string(offset_ + pos);
     }
+    // A terminal sends NUL for Control+Space; in a script it is a stray byte, and taking it as
+    // the switch would turn Vietnamese input off in the user's settings.
+    if (pending_[pos] == '\0') {
+      return "standard input holds a NUL byte at byte " + std::to_string(offset_ + pos);
+    }
     std::size_t at = pos;
     app_.apply(inputForCharacter(decodeUtf8(pending_, at)));
     pos += static_cast<std::size_t>(length);

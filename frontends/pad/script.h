@@ -16,7 +16,8 @@ class ScriptTyper {
  public:
   explicit ScriptTyper(PadApp &app) : app_(app) {}
 
-  // Types the complete characters of the piece; an error text when the input is not UTF-8.
+  // Types the complete characters of the piece; an error text when the input is not UTF-8 or
+  // holds a NUL byte.
   std::optional<std::string> feed(std::string_view piece);
   // The input has ended: an error text if it stopped inside a character.
   std::optional<std::string> end();

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string language = zelvan::VupaMTDetect::detect(text, candidates, shorthand);
 
   zelvan::VupaMTText::TokenList original;
-  zelvan::VupaMTText::protect(zelvan::VupaMTText::tokenPattern(), text, original);
+  zelvan::VupaMTText::protectTokens(text, original);
   zelvan::VupaMTText::PreparedSource source =
       zelvan::VupaMTText::prepareSource(text, "vi", "en", shorthand);
   zelvan::VupaMTText::TokenList &tokens = source.tokens;

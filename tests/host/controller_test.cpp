@@ -1,5 +1,9 @@
 #include "host/controller.h"
 
+#include <fstream>
+
+#include "platform/json_file_defaults.h"
+
 #include "session_fixture.h"
 
 namespace zelvan {
@@ -68,6 +72,26 @@ TEST_F(ControllerTest, MenuActionWithoutAnyClientStillChangesTheSetting) {
   controller.deactivateServer(&field);
   controller.perform(Action::toggleSpell, nullptr);
   EXPECT_FALSE(VupaSettingsStore::current().spell);
+}
+
+// A settings folder that cannot be made (a file is in its place): the choice applies, and the
+// menu says that it was not saved until a later change is saved, the earlier choice with it.
+TEST_F(ControllerTest, AChangeThatCannotBeSavedAppliesAndTheMenuSaysSo) {
+  const std::filesystem::path config = learnFolder / "config";
+  std::filesystem::create_directories(config);
+  std::ofstream(config / "zelvan") << "a file where the folder should be";
+  Defaults::setStandard(std::make_shared<JsonFileDefaults>(config / "zelvan" / "settings.json"));
+  VupaSettingsStore::registerDefaults();
+  EXPECT_EQ(controller.menu().notice, "");
+  controller.perform(Action::pickVNI, &field);
+  VupaMenu menu = controller.menu();
+  EXPECT_TRUE(menu.items[1].checked);
+  EXPECT_EQ(menu.notice, "Không lưu được cài đặt (chỉ giữ đến khi thoát)");
+  std::filesystem::remove(config / "zelvan");
+  controller.perform(Action::toggleSpell, &field);
+  EXPECT_EQ(controller.menu().notice, "");
+  JsonFileDefaults reread(config / "zelvan" / "settings.json");
+  EXPECT_EQ(reread.getBool("method.vni"), true);
 }
 
 TEST_F(ControllerTest, OpenSettingsCommitsOnlyIntoTheGivenClient) {

@@ -1,6 +1,10 @@
 #include "mt_manifest.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace zelvan {
 namespace {
@@ -40,6 +44,17 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"models":{"en-vi":{"commit":"c","files":[]},)"
                     R"("vi-en":{"commit":"c","bytes":"9","files":[]}}})",
                     {{"en-vi", {"c", 0, {}}}, {"vi-en", {"c", 0, {}}}}},
+        ManifestRow{"sizes_out_of_range_are_missing",
+                    R"({"models":{"en-vi":{"commit":"c","bytes":1e30,"files":[)" +
+                        file("a", "1e30") + "," + file("b", "-1") + "," +
+                        file("c", "9223372036854775807") + "," + file("d", "18446744073709551615") +
+                        "," + file("e", "9007199254740992") + "," + file("f", "12.9") +
+                        "]},"
+                        R"("vi-en":{"commit":"c","bytes":9223372036854775807,"files":[]},)"
+                        R"("en-fr":{"commit":"c","bytes":-5,"files":[]}}})",
+                    {{"en-vi", {"c", 0, {{"e", kDigest, int64_t(1) << 53}, {"f", kDigest, 12}}}},
+                     {"vi-en", {"c", 0, {}}},
+                     {"en-fr", {"c", 0, {}}}}},
         ManifestRow{"not_json", "{\"models\":", {}}, ManifestRow{"top_level_array", "[]", {}},
         ManifestRow{"models_not_object", R"({"models":[]})", {}},
         ManifestRow{"pair_not_object", R"({"models":{"en-vi":[]}})", {}},
@@ -60,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ManifestParsing, UnreadableFileIsEmpty) {
   EXPECT_TRUE(readManifest("/nonexistent/models.json").empty());
+  EXPECT_TRUE(readManifest("/dev/zero").empty());  // endless: refused unread
+  const std::filesystem::path fifo =
+      std::filesystem::path(testing::TempDir()) / ("models-" + std::to_string(getpid()));
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(readManifest(fifo).empty());  // no writer: reading it plainly would block
+  std::filesystem::remove(fifo);
 }
 
 }  // namespace

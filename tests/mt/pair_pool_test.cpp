@@ -3,6 +3,9 @@
 #include "mt/pair_pool.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <deque>
 #include <stdexcept>
@@ -79,6 +82,26 @@ TEST_F(Pool, FailedLoadStillEvictsAndInsertsNothing) {
   pool.translate("aa-bb", {"a"});
   EXPECT_THROW(pool.translate("zz-aa", {"a"}), std::runtime_error);
   EXPECT_TRUE(pool.loaded().empty());
+}
+
+// A FIFO in a pair folder would block the run time that opens it; a device would never end.
+TEST_F(Pool, APairFileThatIsNoRegularFileIsRefusedUnopened) {
+  PairPool pool = makePool(2);
+  const std::filesystem::path pair = std::filesystem::path(models_.path()) / "aa-bb";
+  std::filesystem::rename(pair / "joint.spm.model", pair / "joint.spm.model.real");
+  ASSERT_EQ(mkfifo((pair / "joint.spm.model").c_str(), 0600), 0);
+  try {
+    pool.translate("aa-bb", {"a"});
+    ADD_FAILURE() << "loaded";
+  } catch (const std::runtime_error &failure) {
+    EXPECT_STREQ(failure.what(), "joint.spm.model: not a regular file");
+  }
+  std::filesystem::remove(pair / "joint.spm.model");
+  std::filesystem::create_symlink("/dev/zero", pair / "joint.spm.model");
+  EXPECT_THROW(pool.translate("aa-bb", {"a"}), std::runtime_error);
+  std::filesystem::remove(pair / "joint.spm.model");
+  std::filesystem::rename(pair / "joint.spm.model.real", pair / "joint.spm.model");
+  EXPECT_EQ(pool.translate("aa-bb", {"a"}).texts.size(), 1u);
 }
 
 TEST_F(Pool, UnloadEmptiesThePoolAndTheNextRequestLoadsAgain) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "host/learn.h"
 #include "host/settings.h"
 #include "platform/defaults.h"
+#include "platform/json_file_defaults.h"
 #include "platform/utf.h"
 
 // Only the key names of curses, none of its function macros.
@@ -177,6 +179,13 @@ TEST_F(ScriptTest, InputThatIsNotUtf8IsRefusedWithItsPosition) {
   EXPECT_EQ(overlong.feed("\xE0\x80"), "standard input is not UTF-8 at byte 0");
 }
 
+TEST_F(ScriptTest, ANulByteIsRefusedWithItsPositionAndSwitchesNothing) {
+  EXPECT_EQ(typer.feed("ab"), std::nullopt);
+  EXPECT_EQ(typer.feed(std::string("c\0d", 3)), "standard input holds a NUL byte at byte 3");
+  EXPECT_TRUE(VupaSettingsStore::current().viEnabled);
+  EXPECT_FALSE(Defaults::standard().isStored("viEnabled"));
+}
+
 TEST_F(ScriptTest, MenuChangesTheSettingAndShowsItsCheckMark) {
   app.apply({PadCommand::menu, {}});
   ASSERT_TRUE(app.menuOpen());
@@ -186,6 +195,19 @@ TEST_F(ScriptTest, MenuChangesTheSettingAndShowsItsCheckMark) {
   app.apply(inputForCharacter(U'\r'));
   EXPECT_TRUE(VupaSettingsStore::current().shorthand);
   EXPECT_TRUE(app.menu().items[app.menuSelection()].checked);
+}
+
+TEST_F(ScriptTest, AMenuChangeThatCannotBeSavedSaysSo) {
+  std::filesystem::create_directories(learnFolder);
+  std::ofstream(learnFolder / "zelvan") << "a file where the settings folder should be";
+  Defaults::setStandard(std::make_shared<JsonFileDefaults>(learnFolder / "zelvan" / "s.json"));
+  VupaSettingsStore::registerDefaults();
+  app.apply({PadCommand::menu, {}});
+  app.apply(inputForCharacter(U'\r'));  // Telex, the first item: saved again, and it cannot be
+  EXPECT_EQ(app.status(), "Không lưu được cài đặt (chỉ giữ đến khi thoát)");
+  std::filesystem::remove(learnFolder / "zelvan");
+  app.apply(inputForCharacter(U'\r'));
+  EXPECT_EQ(app.status().find("Không lưu"), std::string::npos);
 }
 
 }  // namespace

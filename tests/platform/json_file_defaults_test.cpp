@@ -1,7 +1,10 @@
 #include "platform/json_file_defaults.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "platform/app_id.h"
 #include "platform/atomic_file.h"
@@ -97,6 +100,38 @@ INSTANTIATE_TEST_SUITE_P(
                                                      std::string(100000, ']') + "}"}),
     [](const auto &info) { return info.param.name; });
 
+TEST_F(JsonFileDefaultsTest, AHugeFileIsMovedAsideUnread) {
+  fs::create_directories(file().parent_path());
+  writeFile(file(), "{}");
+  fs::resize_file(file(), 100 << 20);  // sparse: 100 MB without writing them
+  LogCapture log;
+  JsonFileDefaults defaults(file(), center);
+  EXPECT_TRUE(log.contains("larger than"));
+  EXPECT_TRUE(log.contains("moved aside"));
+  EXPECT_TRUE(defaults.setBool("opt.spell", false));
+}
+
+// A FIFO or a device in the file's place is never opened for reading (it would block or never
+// end), never moved and never written over; the values live in memory.
+TEST_F(JsonFileDefaultsTest, APathThatIsNoRegularFileIsLeftAlone) {
+  fs::create_directories(file().parent_path());
+  for (bool fifo : {true, false}) {
+    fs::remove(file());
+    if (fifo) {
+      ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+    } else {
+      fs::create_symlink("/dev/zero", file());
+    }
+    LogCapture log;
+    JsonFileDefaults defaults(file(), center);
+    EXPECT_TRUE(log.contains("not a regular file")) << fifo;
+    EXPECT_FALSE(defaults.setBool("opt.spell", false));
+    EXPECT_EQ(defaults.getBool("opt.spell"), false);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(fs::is_fifo(file()), fifo);
+  }
+}
+
 TEST_F(JsonFileDefaultsTest, AnEmptyFileIsEmptySettings) {
   fs::create_directories(file().parent_path());
   writeFile(file(), " \n");
@@ -156,6 +191,58 @@ TEST_F(JsonFileDefaultsTest, AWriteKeepsAnExternalChangeNotYetNoticed) {
   EXPECT_EQ(saved,
             (Defaults::Json{{"method.vni", true}, {"opt.spell", false}, {"opt.punct", false}}));
   EXPECT_EQ(settingsPosts, 1);  // the other process's change was announced when it was read
+}
+
+// Files cannot grow on a full disk; RLIMIT_FSIZE gives the same failures (EFBIG) for real.
+class FullDisk {
+ public:
+  FullDisk() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FullDisk(const FullDisk &) = delete;
+  FullDisk &operator=(const FullDisk &) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+};
+
+TEST_F(JsonFileDefaultsTest, ValuesThatCannotBeSavedStayChosenAcrossRereads) {
+  JsonFileDefaults defaults(file(), center);
+  ASSERT_TRUE(defaults.setBool("method.vni", true));
+  countNotifications();
+  writeFile(file(), "{oops");  // another process
+  LogCapture log;
+  {
+    FullDisk full;
+    defaults.reload();  // moves the bad file aside; putting the values back fails
+    EXPECT_TRUE(log.contains("moved aside"));
+    EXPECT_TRUE(log.contains("cannot save settings"));
+    EXPECT_FALSE(fs::exists(file()));
+    defaults.reload();  // the file is gone now, as the watch then reports
+    EXPECT_EQ(defaults.getBool("method.vni"), true);
+    EXPECT_FALSE(defaults.setBool("opt.spell", false));
+  }
+  // Another process writes a value of its own; the unsaved ones stay, and are saved later.
+  ASSERT_FALSE(writeFileAtomically(file(), R"({"opt.learn": false})", 0600));
+  defaults.reload();
+  EXPECT_EQ(defaults.getBool("method.vni"), true);
+  EXPECT_EQ(defaults.getBool("opt.spell"), false);
+  EXPECT_EQ(defaults.getBool("opt.learn"), false);
+  EXPECT_TRUE(defaults.setBool("opt.punct", false));
+  EXPECT_EQ(
+      Defaults::Json::parse(readFile(file())),
+      (Defaults::Json{
+          {"method.vni", true}, {"opt.spell", false}, {"opt.learn", false}, {"opt.punct", false}}));
+  EXPECT_EQ(settingsPosts, 1);  // only for the other process's value
 }
 
 TEST_F(JsonFileDefaultsTest, ACorruptExternalChangeIsMovedAsideAndTheLastGoodValuesStay) {

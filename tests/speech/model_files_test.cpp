@@ -1,6 +1,7 @@
 #include "speech/model_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -54,6 +55,22 @@ TEST(SpeechModelFiles, FindsTheThreeFilesInAFolder) {
   EXPECT_FALSE(findModelFiles(dir.string()));
   std::filesystem::remove_all(dir);
   EXPECT_FALSE(findModelFiles(dir.string()));
+}
+
+// A FIFO or a device among the model files would block or never end the recogniser's loading.
+TEST(SpeechModelFiles, FilesThatAreNoRegularFilesAreRefusedBeforeLoading) {
+  zelvan::test::TempDir temp;
+  const ModelFiles files{temp / "encoder.onnx", temp / "decoder.onnx", temp / "joiner.onnx",
+                         temp / "tokens.txt"};
+  for (const char *name : {"encoder.onnx", "decoder.onnx", "joiner.onnx"}) temp.write(name, "x");
+  EXPECT_EQ(unusableModelFile(files), std::nullopt);  // a missing tokens file is the library's
+  ASSERT_EQ(mkfifo(files.tokens.c_str(), 0600), 0);
+  EXPECT_EQ(unusableModelFile(files), "speech model file " + files.tokens + ": not a regular file");
+  std::filesystem::remove(files.tokens);
+  std::filesystem::remove(files.decoder);
+  std::filesystem::create_symlink("/dev/zero", files.decoder);
+  EXPECT_EQ(unusableModelFile(files),
+            "speech model file " + files.decoder + ": not a regular file");
 }
 
 }  // namespace

@@ -53,5 +53,16 @@ TEST(SpeechReply, FiguresThatAreNotFiniteStayValidJson) {
             "\"audio_s\":1.00,\"stt_s\":0.000}\n");
 }
 
+// Figures of any size are written whole, and every reply keeps its line feed.
+TEST(SpeechReply, ExtremeFiguresAreWrittenWholeWithTheLineFeed) {
+  const double huge = 1e300;
+  for (const std::string &reply : {silenceReply(huge, huge), readyReply(huge),
+                                   recognisedReply({"", -huge, huge, huge, huge})}) {
+    EXPECT_GT(reply.size(), 300u);
+    EXPECT_EQ(reply.find('\n'), reply.size() - 1) << reply;
+    EXPECT_EQ(reply[reply.size() - 2], '}') << reply;
+  }
+}
+
 }  // namespace
 }  // namespace zelvan::speech

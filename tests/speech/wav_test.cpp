@@ -1,6 +1,7 @@
 #include "speech/wav.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/helpers/temp_dir.h"
 #include "tests/speech/wav_fixture.h"
@@ -54,6 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
         WavCase{"not_wave", wavFile(1, 16000, kFour).replace(8, 4, "AVI "), false, 0},
         WavCase{"zero_channels", riff(fmtChunk(0, 16000, 16) + dataChunk(kFour)), false, 0},
         WavCase{"zero_rate", riff(fmtChunk(1, 0, 16) + dataChunk(kFour)), false, 0},
+        // A claimed rate of 1 Hz would make 160 million samples of a 20 KB file.
+        WavCase{"rate_1_hz", riff(fmtChunk(1, 1, 16) + dataChunk(kFour)), false, 0},
+        WavCase{"rate_below_4000", riff(fmtChunk(1, 3999, 16) + dataChunk(kFour)), false, 0},
+        WavCase{"rate_4000", riff(fmtChunk(1, 4000, 16) + dataChunk(kFour)), true, 4},
+        WavCase{"rate_192000", riff(fmtChunk(1, 192000, 16) + dataChunk(kFour)), true, 4},
+        WavCase{"rate_above_192000", riff(fmtChunk(1, 192001, 16) + dataChunk(kFour)), false, 0},
+        // Ten minutes at 16 kHz are the most a file may hold, whatever its own rate.
+        WavCase{"ten_minutes",
+                riff(fmtChunk(1, 4000, 16) + chunk("data", std::string(4'800'000, 'x'))), true,
+                2'400'000},
+        WavCase{"longer_than_ten_minutes",
+                riff(fmtChunk(1, 4000, 16) + chunk("data", std::string(4'800'008, 'x'))), false, 0},
         // An odd-sized chunk is followed by one pad byte.
         WavCase{"odd_chunk_padded",
                 riff(fmtChunk(1, 16000, 16) + chunk("LIST", "abc") + std::string(1, '\0') +
@@ -99,6 +112,9 @@ TEST(SpeechWav, ReadsFilesAndRefusesMissingOnes) {
   EXPECT_EQ(*samples, std::vector<float>(2, 0.5f));
   EXPECT_FALSE(readWav16k(temp / "missing.wav"));
   EXPECT_FALSE(readWav16k(temp.path()));
+  EXPECT_FALSE(readWav16k("/dev/zero"));  // endless
+  ASSERT_EQ(mkfifo((temp / "fifo.wav").c_str(), 0600), 0);
+  EXPECT_FALSE(readWav16k(temp / "fifo.wav"));  // no writer: a plain open would wait
 }
 
 }  // namespace

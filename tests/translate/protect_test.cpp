@@ -21,8 +21,7 @@ class TokenProtection : public testing::TestWithParam<ProtectRow> {};
 
 TEST_P(TokenProtection, ReplacesEachTokenByItsPlaceholder) {
   TokenList tokens;
-  EXPECT_EQ(VupaMTText::protect(VupaMTText::tokenPattern(), GetParam().text, tokens),
-            GetParam().expected);
+  EXPECT_EQ(VupaMTText::protectTokens(GetParam().text, tokens), GetParam().expected);
   EXPECT_EQ(tokens, GetParam().tokens);
 }
 
@@ -56,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TokenProtection, NumbersContinueAcrossSteps) {
   TokenList tokens = {"a", "b"};
-  EXPECT_EQ(VupaMTText::protect(VupaMTText::tokenPattern(), "x user_id", tokens), "x ⟦2⟧");
+  EXPECT_EQ(VupaMTText::protectTokens("x user_id", tokens), "x ⟦2⟧");
   EXPECT_EQ(tokens.back(), "user_id");
 }
 

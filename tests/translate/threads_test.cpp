@@ -12,7 +12,7 @@ namespace {
 // The patterns and tables are shared by the main thread and the translation queue.
 std::string prepare(const std::string &text) {
   VupaMTText::TokenList tokens;
-  std::string prepared = VupaMTText::protect(VupaMTText::tokenPattern(), text, tokens);
+  std::string prepared = VupaMTText::protectTokens(text, tokens);
   prepared = VupaMTText::protectGlossary(prepared, tokens);
   std::string out = VupaMTDetect::detect(text, {"vi", "en", "fr"}, {});
   for (const std::string &sentence : VupaMTText::splitSentences(prepared, "en")) out += sentence;
