@@ -1,5 +1,9 @@
 // Loading the data files: tab-separated lines parsed in place from a buffer read whole, and the
 // syllable tables' routing of each key into 'v' or 'f', or aside into 'l' or 'r'.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,6 +24,10 @@ struct Line {
   std::string_view rest;
   bool has_tab = false;
 };
+
+// A data file larger than this is no word table of ours; reading it whole would only exhaust
+// memory.
+constexpr off_t kMaxTableBytes = off_t{256} << 20;
 
 Line split_line(std::string_view text) {
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
@@ -106,6 +114,23 @@ struct Loader {
   }
 };
 
+// Opens a file for reading only when it is a regular file: a pipe or a device in the data folder
+// would block loading or never end, and opening without blocking keeps even the open from waiting
+// on a pipe.
+FILE *open_regular_for_reading(const char *path, const char *mode) {
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  FILE *f = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, mode) : nullptr;
+  if (!f) ::close(fd);
+  return f;
+}
+
+bool table_sized(FILE *f) {
+  struct stat info {};
+  return ::fstat(::fileno(f), &info) == 0 && info.st_size <= kMaxTableBytes;
+}
+
 }  // namespace
 
 // Reads a whole file into bytes, sized once from the file's length when it has one; the buffer
@@ -152,6 +177,7 @@ int vupa_load_dict(int letter, const char *bytes, size_t length) {
 
 FILE *dict_fopen(const char *path, const char *mode) {
   if (!path || !mode || std::strlen(mode) > 8) return nullptr;
+  if (mode[0] == 'r' && !std::strchr(mode, '+')) return open_regular_for_reading(path, mode);
   char with_cloexec[12];
   std::strcpy(with_cloexec, mode);
   std::strcat(with_cloexec, "e");
@@ -162,7 +188,7 @@ int vupa_load_dict_file(int letter, const char *path) {
   FILE *f = dict_fopen(path, "rb");
   if (!f) return -1;
   std::string bytes;
-  bool failed = !zelvan::read_all(f, bytes);
+  bool failed = !table_sized(f) || !zelvan::read_all(f, bytes);
   std::fclose(f);
   return failed ? -1 : vupa_load_dict(letter, bytes.data(), bytes.size());
 }

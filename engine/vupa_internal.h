@@ -153,7 +153,8 @@ size_t dict_size(int letter);
 uint64_t dict_total(int letter);
 void dict_clear(int letter);
 /* The engine's file-open call: fopen with the descriptor closed on exec, so that helper
- * programs started later do not inherit it. */
+ * programs started later do not inherit it. A mode that only reads opens regular files alone
+ * (null for a pipe, a device or a folder), without blocking on the open. */
 FILE *dict_fopen(const char *path, const char *mode);
 
 /* Loads tab-separated lines into a table; returns the number of lines taken into it. */

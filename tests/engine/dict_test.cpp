@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include "vupa_internal.h"
 
 #include <algorithm>
@@ -215,13 +216,32 @@ TEST_F(DataDir, FailsWhenNoFileCanBeRead) {
   EXPECT_EQ(vupa_load_data_dir((dir_ / "missing").c_str()), -1);
   EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), -1);
   EXPECT_EQ(vupa_load_data_dir(nullptr), -1);
-  fs::create_directory(dir_ / "en.tsv");  // opens, but cannot be read
+  fs::create_directory(dir_ / "en.tsv");  // a folder, not a file
   EXPECT_EQ(vupa_load_dict_file(zelvan::kTableEnglish, (dir_ / "en.tsv").c_str()), -1);
   EXPECT_EQ(vupa_load_dict_file(zelvan::kTableEnglish, (dir_ / "none.tsv").c_str()), -1);
   EXPECT_EQ(vupa_load_dict_file(zelvan::kTableEnglish, nullptr), -1);
   write("vi.tsv", "a\t1\n");
   // Extra slashes name the same folder, but a path of 1024 bytes or more is skipped.
   EXPECT_EQ(vupa_load_data_dir((std::string(dir_) + std::string(1020, '/')).c_str()), -1);
+  EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), 1);
+}
+
+// A pipe or a device in the data folder would block loading or never end, and a file far larger
+// than any word table would exhaust memory: each is refused at once, like a missing file.
+TEST_F(DataDir, OnlyRegularFilesOfATableSizeAreRead) {
+  ASSERT_EQ(mkfifo((dir_ / "en.tsv").c_str(), 0600), 0);  // no writer: reading would wait forever
+  fs::create_symlink("/dev/zero", dir_ / "vi.tsv");       // endless
+  fs::create_directory(dir_ / "vi_freq.tsv");
+  {
+    std::ofstream huge(dir_ / "corrections.tsv", std::ios::binary);
+    huge.seekp((std::streamoff{1} << 30) - 1);  // 1 GiB, sparse
+    huge.put('\n');
+  }
+  for (const char *name : {"en.tsv", "vi.tsv", "vi_freq.tsv", "corrections.tsv"}) {
+    EXPECT_EQ(vupa_load_dict_file(zelvan::kTableEnglish, (dir_ / name).c_str()), -1) << name;
+  }
+  EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), -1);
+  write("shorthand.tsv", "ko\tkhông\n");
   EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), 1);
 }
 
