@@ -45,6 +45,11 @@ std::string keyOf(const VupaMenuItem &item, std::size_t index,
 
 std::vector<MenuProperty> propertiesOf(const VupaMenu &menu) {
   std::vector<MenuProperty> properties;
+  // A choice that could not be saved is said at the top of the menu, where the user looks
+  // after making it.
+  if (!menu.notice.empty()) {
+    properties.push_back({"notice", menu.notice, PROP_TYPE_NORMAL, false, false});
+  }
   for (std::size_t i = 0; i < menu.items.size(); ++i) {
     const VupaMenuItem &item = menu.items[i];
     MenuProperty property{keyOf(item, i, properties), item.title, PROP_TYPE_SEPARATOR,
@@ -58,7 +63,7 @@ std::vector<MenuProperty> propertiesOf(const VupaMenu &menu) {
 std::optional<VupaMenuAction> actionOfProperty(const VupaMenu &menu, std::string_view key,
                                                IBusPropState state) {
   for (const MenuProperty &p : propertiesOf(menu)) {
-    if (p.key != key || p.type == PROP_TYPE_SEPARATOR) continue;
+    if (p.key != key || p.type == PROP_TYPE_SEPARATOR || !p.sensitive) continue;
     bool wantsChecked = state == PROP_STATE_CHECKED;
     if (p.type == PROP_TYPE_RADIO && !wantsChecked) return std::nullopt;
     if (p.type == PROP_TYPE_TOGGLE && wantsChecked == p.checked) return std::nullopt;
@@ -76,7 +81,7 @@ IBusPropList *propListOf(const std::vector<MenuProperty> &properties) {
     IBusPropState state = p.checked ? PROP_STATE_CHECKED : PROP_STATE_UNCHECKED;
     ibus_prop_list_append(
         list, ibus_property_new(p.key.c_str(), p.type, ibus_text_new_from_string(p.label.c_str()),
-                                nullptr, nullptr, TRUE, TRUE, state, nullptr));
+                                nullptr, nullptr, p.sensitive, TRUE, state, nullptr));
   }
   return list;
 }

@@ -19,6 +19,7 @@ struct MenuProperty {
   std::string label;
   IBusPropType type = PROP_TYPE_NORMAL;
   bool checked = false;
+  bool sensitive = true;  // false for a line that only informs, such as "settings not saved"
   bool operator==(const MenuProperty &) const = default;
 };
 

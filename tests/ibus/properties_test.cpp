@@ -35,6 +35,16 @@ TEST(MenuProperties, KeysStayUniqueWhenAnActionRepeats) {
             VupaMenuAction::openSettings);
 }
 
+TEST(MenuProperties, ANoticeLeadsTheMenuAndRunsNothing) {
+  VupaMenu menu = buildMenu(VupaSettings{}, false);
+  ASSERT_FALSE(menu.notice.empty());
+  auto properties = propertiesOf(menu);
+  EXPECT_EQ(properties[0], (MenuProperty{"notice", menu.notice, PROP_TYPE_NORMAL, false, false}));
+  EXPECT_EQ(properties[1].key, "pickTelex");
+  EXPECT_EQ(actionOfProperty(menu, "notice", PROP_STATE_UNCHECKED), std::nullopt);
+  EXPECT_EQ(propertiesOf(buildMenu(VupaSettings{}))[0].key, "pickTelex");
+}
+
 struct ActivationCase {
   const char *name;
   const char *key;
