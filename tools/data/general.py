@@ -39,16 +39,16 @@ def tarball(row):
     """The package's tarball in the work folder, fetched once; its SHA-1 must match."""
     folder = common.WORK / "npm"
     folder.mkdir(parents=True, exist_ok=True)
-    spec = f"{row['name']}@{row['version']}"
+    package = f"{row['name']}@{row['version']}"
     path = folder / f"{row['name']}-{row['version']}.tgz"
     if not path.exists():
         try:
-            run = subprocess.run(["npm", "pack", "--silent", spec], cwd=folder,
+            run = subprocess.run(["npm", "pack", "--silent", package], cwd=folder,
                                  stdout=subprocess.DEVNULL)
         except FileNotFoundError:
             common.fail("npm is needed to fetch the word-frequency lists (apt-get install npm)")
         if run.returncode or not path.exists():
-            common.fail(f"cannot fetch {spec} (run npm pack {spec} by hand to see why)")
+            common.fail(f"cannot fetch {package} (run npm pack {package} by hand to see why)")
     if hashlib.sha1(path.read_bytes()).hexdigest() != row["sha1"]:
         common.fail(f"{path.name} is not the tarball named in npm_packages.tsv")
     return path
