@@ -45,6 +45,12 @@ uint32_t add_saturated(uint32_t count, uint64_t more);
 uint64_t add_saturated64(uint64_t total, uint64_t more);
 // Reads the rest of an open file into bytes; false on a read error or exhausted memory.
 bool read_all(FILE *f, std::string &bytes);
+// How opening a file for reading went, for callers that report the reason.
+enum class OpenResult { kOpened, kOpenFailed, kNotRegular, kFailed };
+// Opens a file for reading, closed on exec, only when it is a regular file: a pipe or a device
+// would block or never end, and opening without blocking keeps even the open from waiting on a
+// pipe. On failure *f is null and error holds errno (0 for a file that is not regular).
+OpenResult open_regular(const char *path, const char *mode, FILE **f, int &error);
 // Number of slots, for tests of the growth rule.
 size_t dict_capacity(int letter);
 

@@ -114,24 +114,28 @@ struct Loader {
   }
 };
 
-// Opens a file for reading only when it is a regular file: a pipe or a device in the data folder
-// would block loading or never end, and opening without blocking keeps even the open from waiting
-// on a pipe.
-FILE *open_regular_for_reading(const char *path, const char *mode) {
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return nullptr;
-  struct stat info {};
-  FILE *f = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, mode) : nullptr;
-  if (!f) ::close(fd);
-  return f;
-}
-
 bool table_sized(FILE *f) {
   struct stat info {};
   return ::fstat(::fileno(f), &info) == 0 && info.st_size <= kMaxTableBytes;
 }
 
 }  // namespace
+
+OpenResult open_regular(const char *path, const char *mode, FILE **f, int &error) {
+  *f = nullptr;
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  error = fd < 0 ? errno : 0;
+  if (fd < 0) return OpenResult::kOpenFailed;
+  struct stat info {};
+  OpenResult result = ::fstat(fd, &info) != 0  ? OpenResult::kFailed
+                      : !S_ISREG(info.st_mode) ? OpenResult::kNotRegular
+                                               : OpenResult::kOpened;
+  if (result == OpenResult::kOpened) *f = ::fdopen(fd, mode);
+  if (*f) return result;
+  error = result == OpenResult::kNotRegular ? 0 : errno;
+  ::close(fd);
+  return result == OpenResult::kOpened ? OpenResult::kFailed : result;
+}
 
 // Reads a whole file into bytes, sized once from the file's length when it has one; the buffer
 // keeps one byte spare so that a file that grew meanwhile is still read to its end.
@@ -177,7 +181,12 @@ int vupa_load_dict(int letter, const char *bytes, size_t length) {
 
 FILE *dict_fopen(const char *path, const char *mode) {
   if (!path || !mode || std::strlen(mode) > 8) return nullptr;
-  if (mode[0] == 'r' && !std::strchr(mode, '+')) return open_regular_for_reading(path, mode);
+  if (mode[0] == 'r' && !std::strchr(mode, '+')) {
+    FILE *f = nullptr;
+    int error = 0;
+    open_regular(path, mode, &f, error);
+    return f;
+  }
   char with_cloexec[12];
   std::strcpy(with_cloexec, mode);
   std::strcat(with_cloexec, "e");

@@ -129,9 +129,10 @@ bool writable(const char *key) {
 // Opens a regular file for reading without blocking on a pipe or a device; none, with the
 // report filled in, otherwise. limit: larger files are refused.
 File open_source(const char *path, bool limit, vupa_user_report &report) {
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    int e = errno;
+  FILE *f = nullptr;
+  int e = 0;
+  OpenResult opened = open_regular(path, "rb", &f, e);
+  if (opened == OpenResult::kOpenFailed) {
     bool refused = e == EACCES || e == EPERM || e == ELOOP || e == EIO || e == ENXIO ||
                    e == ENODEV || e == EOVERFLOW;
     fail(report,
@@ -142,17 +143,17 @@ File open_source(const char *path, bool limit, vupa_user_report &report) {
          e);
     return nullptr;
   }
+  if (!f) {
+    fail(report, opened == OpenResult::kNotRegular ? VUPA_USER_NOT_REGULAR : VUPA_USER_FAILED, e);
+    return nullptr;
+  }
+  File file(f);
   struct stat info {};
-  int status = ::fstat(fd, &info) != 0                       ? VUPA_USER_FAILED
-               : !S_ISREG(info.st_mode)                      ? VUPA_USER_NOT_REGULAR
-               : limit && info.st_size > VUPA_USER_MAX_BYTES ? VUPA_USER_TOO_LARGE
-                                                             : VUPA_USER_OK;
-  FILE *f = status == VUPA_USER_OK ? ::fdopen(fd, "rb") : nullptr;
-  if (f) return File(f);
-  int e = status == VUPA_USER_FAILED || status == VUPA_USER_OK ? errno : 0;
-  ::close(fd);
-  fail(report, status == VUPA_USER_OK ? VUPA_USER_FAILED : status, e);
-  return nullptr;
+  if (limit && ::fstat(::fileno(f), &info) == 0 && info.st_size > VUPA_USER_MAX_BYTES) {
+    fail(report, VUPA_USER_TOO_LARGE, 0);
+    return nullptr;
+  }
+  return file;
 }
 
 int load(FILE *f, vupa_user_report &report) {
