@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "host/learn_clears.h"
 #include "platform/app_id.h"
 #include "platform/atomic_file.h"
 #include "platform/log.h"
@@ -52,6 +53,8 @@ struct State {
   // The file holds what a clear could not remove: the next save replaces it instead of merging
   // it back. Used by the saves, and by the main thread only while none runs.
   bool replaceOnDisk = false;
+  // The mark of the latest clear this process knows of; kept on the main thread.
+  std::string clearMark;
   FailureLog failures;
 };
 
@@ -119,10 +122,27 @@ bool makePrivateFolder(const fs::path &folder) {
   return false;
 }
 
-// Writes the snapshot into the file, merged with what the file holds. Runs on the queue.
-bool write(vupa_user_snapshot *snapshot, const fs::path &file) {
+// After another process cleared the file: this one forgets what it learned before, instead of
+// merging it back. Runs on the main thread.
+void adoptClear(const std::string &mark) {
+  auto &s = state();
+  if (mark == s.clearMark) return;
+  vupa_user_clear();
+  s.clearMark = mark;
+  s.saved = s.changes;
+  logLine("the learned data was cleared by another process: forgotten here too");
+}
+
+// Writes the snapshot into the file, merged with what the file holds, unless the file was
+// cleared since `mark`. Runs on the queue.
+bool write(vupa_user_snapshot *snapshot, const fs::path &file, const std::string &mark) {
   auto &s = state();
   if (!makePrivateFolder(file.parent_path())) return false;
+  ClearLock lock(file);
+  if (std::string now = clearMark(file); now != mark) {
+    MainLoop::shared().post([now] { adoptClear(now); });
+    return false;
+  }
   vupa_user_report r{};
   int merge = s.replaceOnDisk ? 0 : 1;
   int written = vupa_user_snapshot_save(snapshot, file.c_str(), merge, &r);
@@ -148,8 +168,8 @@ void queueSave() {
     s.failures.report("cannot save the learned data: out of memory");
     return;
   }
-  queue().async([snapshot, changes = s.changes, file = path()] {
-    if (write(snapshot.get(), file)) state().saved.store(changes);
+  queue().async([snapshot, changes = s.changes, file = path(), mark = s.clearMark] {
+    if (write(snapshot.get(), file, mark)) state().saved.store(changes);
   });
 }
 
@@ -169,10 +189,12 @@ void setPath(fs::path file) {
   s.saved = 0;
   s.lastSave.reset();
   s.replaceOnDisk = false;
+  s.clearMark.clear();
   s.failures.succeeded();
 }
 
 int load() {
+  state().clearMark = clearMark(path());
   vupa_user_report r{};
   int entries = vupa_user_load_report(path().c_str(), &r);
   const std::string file = path().string();
@@ -214,9 +236,13 @@ void clear() {
   vupa_user_clear();
   auto &s = state();
   std::error_code error, ignored;
-  fs::remove(path(), error);
+  if (makePrivateFolder(path().parent_path())) {
+    ClearLock lock(path());
+    s.clearMark = markClear(path());
+    fs::remove(path(), error);
+  }
   fs::remove(fs::path(path().string() + ".tmp"), ignored);
-  s.replaceOnDisk = static_cast<bool>(error);
+  s.replaceOnDisk = static_cast<bool>(error) || s.clearMark.empty();
   s.saved = s.changes;
 }
 

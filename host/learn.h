@@ -3,7 +3,8 @@
 // user's alone: its folder is made 0700 and the engine writes it 0600 through a temporary file.
 //
 // Saves merge into the file already on disk, so that what another process saved meanwhile, or
-// what a load that stopped short left unread, is kept. A file that cannot be used (unreadable,
+// what a load that stopped short left unread, is kept; what another process cleared is not
+// brought back (see learn_clears.h). A file that cannot be used (unreadable,
 // not a regular file, not a learned-data file, a newer version's) is moved aside to
 // "user.tsv.bad-<UTC time>" and logged once. The periodic save runs on a queue of its own: the
 // key that makes it due only takes a copy of the learned tables, on the main loop after the key.
@@ -31,7 +32,8 @@ void noteChange();
 bool saveNow();
 // Waits for the saves running in the background.
 void waitForSaves();
-// Forgets everything learned, in memory and on disk; the old file is not merged back later.
+// Forgets everything learned, in memory and on disk; the old file is not merged back later, by
+// this process or by any other that shares it.
 void clear();
 int count();
 

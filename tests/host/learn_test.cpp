@@ -1,4 +1,5 @@
 #include "host/learn.h"
+#include "host/learn_clears.h"
 
 #include <sys/stat.h>
 
@@ -111,6 +112,28 @@ TEST_F(LearnTest, ClearedEntriesAreNotMergedBack) {
   dict_add(kTablePersonal, "mới", nullptr, 1);
   VupaLearn::noteChange();
   settle();
+  ASSERT_TRUE(VupaLearn::saveNow());
+  EXPECT_EQ(contents(VupaLearn::path()), "# zelvan learned data v1\np\tmới\t1\n");
+}
+
+// Another process that cleared the file marks the clear beside it: a save here then forgets this
+// process's older entries instead of merging them back, and learning goes on from there.
+TEST_F(LearnTest, AClearByAnotherProcessIsNotUndoneBySavesHere) {
+  EXPECT_LT(VupaLearn::load(), 0);
+  dict_add(kTablePersonal, "cũ", nullptr, 3);
+  ASSERT_TRUE(VupaLearn::saveNow());
+  ASSERT_FALSE(VupaLearn::markClear(VupaLearn::path()).empty());  // what the other process does
+  fs::remove(VupaLearn::path());
+  LogCapture log;
+  loop->advance(VupaLearn::kInterval);
+  VupaLearn::noteChange();
+  settle();
+  loop->runUntilIdle();
+  EXPECT_FALSE(saved());
+  EXPECT_EQ(VupaLearn::count(), 0);
+  EXPECT_EQ(linesWith(log, "cleared by another process"), 1);
+  dict_add(kTablePersonal, "mới", nullptr, 1);
+  VupaLearn::noteChange();
   ASSERT_TRUE(VupaLearn::saveNow());
   EXPECT_EQ(contents(VupaLearn::path()), "# zelvan learned data v1\np\tmới\t1\n");
 }
