@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "host/ax_watch.h"
 #include "host/hint.h"
 #include "host/learn.h"
 #include "platform/app_id.h"
@@ -89,6 +90,7 @@ void VupaSession::configureEngine() {
 
 void VupaSession::reloadSettings() {
   settings_ = VupaSettingsStore::current();
+  if (!VupaSettingsStore::trAuto()) VupaAXWatch::shared().stopWatching();
   configureEngine();
   if (engine_) engine_->reset();
   tail_.clear();
@@ -103,6 +105,7 @@ void VupaSession::activate(VupaTextClient *client) {
   if (engine_) engine_->reset();
   tail_.clear();
   shownPreedit_.clear();
+  if (VupaSettingsStore::trAuto()) VupaAXWatch::shared().attach(shared_from_this());
 }
 
 void VupaSession::deactivate(VupaTextClient *client) {
@@ -113,6 +116,7 @@ void VupaSession::deactivate(VupaTextClient *client) {
   shownPreedit_.clear();
   refreshHint(nullptr);
   detach(client);
+  VupaAXWatch::shared().detach(this);
   VupaLearn::saveNow();
 }
 

@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""A GTK 3 window with a text view that takes the focus and then changes its selection every
+second, for the accessibility test to watch."""
+import gi
+
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gdk, GLib, Gtk  # noqa: E402
+
+TEXT = "Xin chào các bạn. Hello world."
+
+window = Gtk.Window(title="zelvan accessibility test")
+view = Gtk.TextView()
+buffer = view.get_buffer()
+buffer.set_text(TEXT)
+window.add(view)
+window.set_default_size(400, 200)
+window.connect("destroy", Gtk.main_quit)
+window.show_all()
+
+
+def focus():
+    # No window manager runs: focus the window directly, then the text view inside it.
+    window.get_window().focus(Gdk.CURRENT_TIME)
+    view.grab_focus()
+    return True
+
+
+rounds = [0]
+
+
+def select():
+    # Alternates between two selections so that every second brings a change.
+    rounds[0] += 1
+    end = 8 + rounds[0] % 2
+    buffer.select_range(buffer.get_iter_at_offset(0), buffer.get_iter_at_offset(end))
+    return True
+
+
+GLib.timeout_add(300, focus)
+GLib.timeout_add(1000, select)
+Gtk.main()
