@@ -94,9 +94,10 @@ class AtspiBackend final : public AccessibilityBackend {
     g_object_unref(session);
   }
 
+  // Focus events keep it current while an application is observed; otherwise it is looked for.
   AXElement focusedElement() override {
     if (!start()) return {};
-    if (!focused_) focused_ = searchFocused();
+    if (!listening_ || !focused_) focused_ = searchFocused();
     return focused_;
   }
 
@@ -131,11 +132,15 @@ class AtspiBackend final : public AccessibilityBackend {
   }
 
   bool observe(pid_t, Callback callback) override {
+    if (!start() || !listen(true)) return false;
     callback_ = std::move(callback);
-    return start();
+    return true;
   }
 
+  // The bus stops sending events too, so that nothing is spent on other applications' focus and
+  // selection changes while nothing is observed.
   void stopObserving() override {
+    listen(false);
     callback_ = nullptr;
     watched_ = {};
   }
@@ -161,18 +166,28 @@ class AtspiBackend final : public AccessibilityBackend {
     return start() ? "" : "the accessibility bus cannot be reached";
   }
 
-  // Connects to the bus and registers the listener, once.
+  // Connects to the bus and makes the listener, once.
   bool start() {
     if (started_ || failed_) return started_;
     const int init = atspi_init();
     failed_ = init != 0 && init != 1;
     if (!failed_) listener_ = atspi_event_listener_new(&AtspiBackend::onEvent, this, nullptr);
-    for (const char *type : kEvents) {
-      if (failed_) break;
-      failed_ = !atspi_event_listener_register(listener_, type, nullptr);
-    }
     started_ = !failed_;
     return started_;
+  }
+
+  // Registers the listener for the focus and selection events, or removes it.
+  bool listen(bool on) {
+    if (!started_ || listening_ == on) return listening_ == on;
+    bool ok = true;
+    for (const char *type : kEvents) {
+      ok = (on ? atspi_event_listener_register(listener_, type, nullptr)
+               : atspi_event_listener_deregister(listener_, type, nullptr)) &&
+           ok;
+    }
+    listening_ = on && ok;
+    if (!listening_) focused_ = {};
+    return ok;
   }
 
   // The first selection of the element's text, given to `read`.
@@ -236,6 +251,7 @@ class AtspiBackend final : public AccessibilityBackend {
   std::string reason_;
   bool started_ = false;
   bool failed_ = false;
+  bool listening_ = false;
   AtspiEventListener *listener_ = nullptr;
   AXElement focused_;
   AXElement watched_;

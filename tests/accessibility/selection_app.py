@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """A GTK 3 window with a text view that takes the focus and then changes its selection every
-second, for the accessibility test to watch."""
+second (every ZELVAN_SELECTION_MS milliseconds when set), for the accessibility test and benchmark
+to watch."""
+import os
+
 import gi
 
 gi.require_version("Gtk", "3.0")
@@ -29,7 +32,7 @@ rounds = [0]
 
 
 def select():
-    # Alternates between two selections so that every second brings a change.
+    # Alternates between two selections so that every round brings a change.
     rounds[0] += 1
     end = 8 + rounds[0] % 2
     buffer.select_range(buffer.get_iter_at_offset(0), buffer.get_iter_at_offset(end))
@@ -37,5 +40,5 @@ def select():
 
 
 GLib.timeout_add(300, focus)
-GLib.timeout_add(1000, select)
+GLib.timeout_add(int(os.environ.get("ZELVAN_SELECTION_MS", "1000")), select)
 Gtk.main()
