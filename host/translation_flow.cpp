@@ -3,7 +3,9 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <utility>
 
 #include "host/hint.h"
 #include "host/hotkeys.h"

@@ -1,8 +1,11 @@
 #include "mt_helper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "mt_paths.h"
 #include "platform/child_process.h"
@@ -44,9 +47,20 @@ bool isOk(const nlohmann::json &header) {
   return ok != header.end() && ok->is_boolean() && ok->get<bool>();
 }
 
+std::optional<std::string> text(const nlohmann::json &header, const char *name) {
+  auto member = header.find(name);
+  if (member == header.end() || !member->is_string()) return std::nullopt;
+  return member->get<std::string>();
+}
+
+// A number member as whole milliseconds; 0 when missing, no number or out of range.
 std::int64_t milliseconds(const nlohmann::json &header, const char *name) {
   auto member = header.find(name);
-  return member != header.end() && member->is_number() ? member->get<std::int64_t>() : 0;
+  if (member == header.end()) return 0;
+  if (member->is_number_integer()) return member->get<std::int64_t>();
+  if (!member->is_number_float()) return 0;
+  const double value = member->get<double>();
+  return std::isfinite(value) && std::fabs(value) < 9e18 ? static_cast<std::int64_t>(value) : 0;
 }
 
 }  // namespace
@@ -84,8 +98,7 @@ void VupaMTHelper::ensureStarted() {
     if (aborted_) throw VupaMTError(std::string(kStopped));
     child_ = std::move(started);
   }
-  Reply pong = request("ping\n", std::nullopt, config_.startLimit);
-  if (!isOk(pong.header)) {
+  if (!request("ping\n", std::nullopt, config_.startLimit).ok) {
     stop();
     throw VupaMTError(std::string(kNotAnswering));
   }
@@ -105,12 +118,16 @@ VupaMTHelper::Reply VupaMTHelper::request(std::string_view command, std::optiona
   if (!process->write(command, left(deadline))) breakDown();
   std::optional<std::string> line = process->readLine(left(deadline), kMaxHeader);
   if (!line) breakDown();
-  Reply reply;
-  reply.header = nlohmann::json::parse(*line, nullptr, false);
-  if (!reply.header.is_object()) breakDown();
-  if (!n || !isOk(reply.header)) return reply;
+  const nlohmann::json header = nlohmann::json::parse(*line, nullptr, false);
+  if (!header.is_object()) breakDown();
+  Reply reply{isOk(header),
+              text(header, "error"),
+              milliseconds(header, "ms"),
+              milliseconds(header, "load_ms"),
+              {}};
+  if (!n || !reply.ok) return reply;
   // A header that announces another number of lines than were asked for is out of step.
-  if (auto count = reply.header.find("n"); count != reply.header.end() && *count != *n) breakDown();
+  if (auto count = header.find("n"); count != header.end() && *count != *n) breakDown();
   for (std::size_t i = 0; i < *n; ++i) {
     std::optional<std::string> body = process->readLine(left(deadline));
     if (!body) breakDown();
@@ -139,13 +156,8 @@ VupaMTHelper::Translation VupaMTHelper::translateBatch(std::string_view pair,
   std::string command = "tr " + std::string(pair) + " " + std::to_string(texts.size()) + "\n";
   for (const std::string &text : texts) command += oneLine(text) + "\n";
   Reply reply = request(command, texts.size(), config_.requestLimit);
-  if (isOk(reply.header))
-    return {std::move(reply.body), milliseconds(reply.header, "ms"),
-            milliseconds(reply.header, "load_ms")};
-  auto error = reply.header.find("error");
-  if (error != reply.header.end() && error->is_string())
-    throw VupaMTError(error->get<std::string>());
-  throw VupaMTError(std::string(kHelperError));
+  if (reply.ok) return {std::move(reply.body), reply.ms, reply.loadMs};
+  throw VupaMTError(reply.error.value_or(std::string(kHelperError)));
 }
 
 void VupaMTHelper::stop() {

@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "mt_error.h"
 
 namespace zelvan {
@@ -46,8 +44,12 @@ class VupaMTHelper {
     static Config standard();
   };
 
+  // A reply as the client reads it: its header's members, and the body when "ok" is true.
   struct Reply {
-    nlohmann::json header;
+    bool ok = false;                   // "ok" is the JSON value true
+    std::optional<std::string> error;  // the "error" text
+    std::int64_t ms = 0;               // "ms", 0 when missing or no number
+    std::int64_t loadMs = 0;           // "load_ms" likewise
     std::vector<std::string> body;
   };
   struct Translation {

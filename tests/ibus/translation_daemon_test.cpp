@@ -15,12 +15,16 @@ namespace {
 
 constexpr guint kControlAlt = IBUS_CONTROL_MASK | IBUS_MOD1_MASK;
 
-// The daemon, and so zelvan, runs with the environment of the installed pairs.
-class TranslationThroughDaemon : public ::testing::Test {
- protected:
-  TranslationThroughDaemon() {
+// Puts the environment of the installed pairs in this process's, which the daemon, and so
+// zelvan, inherits.
+struct Exported {
+  explicit Exported(const InstalledPairs &pairs) {
     for (const auto &[name, value] : pairs.environment()) ::setenv(name.c_str(), value.c_str(), 1);
   }
+};
+
+class TranslationThroughDaemon : public ::testing::Test {
+ protected:
   void SetUp() override {
     ASSERT_TRUE(ibus->ok()) << ibus->error();
     ASSERT_TRUE(panel->ok());
@@ -29,6 +33,7 @@ class TranslationThroughDaemon : public ::testing::Test {
   }
 
   InstalledPairs pairs{{{"en-vi", "Hello world.\tXin chào thế giới.\n"}, {"vi-en", ""}}};
+  Exported exported{pairs};
   std::unique_ptr<PrivateIBus> ibus = std::make_unique<PrivateIBus>();
   std::unique_ptr<TestPanel> panel = std::make_unique<TestPanel>(ibus->bus());
   std::unique_ptr<FieldClient> field;
