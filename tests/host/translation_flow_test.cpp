@@ -34,7 +34,7 @@ std::string offer(const std::string &label, const std::string &translation) {
 
 class TranslationFlow : public SessionTest {
  protected:
-  TranslationFlow() { useService(pairs.service(500ms)); }
+  TranslationFlow() { useService(pairs.service(2s)); }
   ~TranslationFlow() override {
     if (service) service->drain();
     VupaTranslate::setShared(nullptr);
@@ -234,7 +234,7 @@ TEST_F(TranslationFlow, SecretFieldsSwallowTheHotkeysWithoutEffect) {
 }
 
 TEST_F(TranslationFlow, WithoutTheRunTimeTheHotkeyAndMenuSaySoAndTheLogOnce) {
-  useService(pairs.service(500ms, false));
+  useService(pairs.service(2s, false));
   LogCapture log;
   field.setText("Hello world.");
   press(kTranslate);

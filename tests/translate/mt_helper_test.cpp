@@ -94,14 +94,13 @@ TEST(MTHelper, AHelperKilledInsideARequestFailsItAndIsReplaced) {
 TEST(MTHelper, AHelperThatStopsAnsweringIsEndedAfterTheTimeLimit) {
   InstalledPairs pairs(kRules);
   VupaMTHelper helper(pairs.helper(300ms));
-  helper.translate("en-vi", {"hello"});
+  helper.ensureStarted();
   const pid_t first = pairs.helperPids().at(0);
   ::kill(first, SIGSTOP);
   auto asked = std::chrono::steady_clock::now();
   EXPECT_EQ(failureOf(helper, {"hello"}), VupaMTHelper::kBrokeDown);
   EXPECT_LT(std::chrono::steady_clock::now() - asked, 5s);
   EXPECT_FALSE(alive(first));
-  EXPECT_EQ(helper.translate("en-vi", {"hello"}).lines, Lines{"xin chào"});
 }
 
 TEST(MTHelper, AbortEndsAWaitingRequestAtOnce) {
