@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/translation_flow.h"
+
 namespace zelvan {
 
 VupaInputController::VupaInputController(std::function<void()> openSettings)
@@ -26,7 +28,8 @@ bool VupaInputController::handleEvent(const std::optional<VupaKeyEvent> &event,
 }
 
 VupaMenu VupaInputController::menu() const {
-  return buildMenu(VupaSettingsStore::current(), VupaSettingsStore::saved());
+  return buildMenu(VupaSettingsStore::current(), VupaSettingsStore::saved(),
+                   VupaTranslationFlow::menuTitle());
 }
 
 void VupaInputController::perform(VupaMenuAction action, VupaTextClient *client) {

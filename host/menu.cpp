@@ -29,7 +29,7 @@ constexpr const char *kNotSaved = "Không lưu được cài đặt (chỉ giữ
 
 }  // namespace
 
-VupaMenu buildMenu(const VupaSettings &settings, bool saved) {
+VupaMenu buildMenu(const VupaSettings &settings, bool saved, const std::string &translation) {
   VupaMenu menu{"zelvan", {}, saved ? "" : kNotSaved};
   menu.items.push_back({"Telex", VupaMenuAction::pickTelex, !settings.vni});
   menu.items.push_back({"VNI", VupaMenuAction::pickVNI, settings.vni});
@@ -39,6 +39,8 @@ VupaMenu buildMenu(const VupaSettings &settings, bool saved) {
   }
   menu.items.push_back(kSeparator);
   menu.items.push_back({"Cài đặt zelvan…", VupaMenuAction::openSettings, false});
+  if (!translation.empty())
+    menu.items.push_back({translation, VupaMenuAction::openSettings, false});
   return menu;
 }
 

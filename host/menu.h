@@ -39,8 +39,10 @@ struct VupaMenu {
   std::string notice = "";
 };
 
-// The menu for the settings in use; saved tells whether they could be saved.
-VupaMenu buildMenu(const VupaSettings &settings, bool saved = true);
+// The menu for the settings in use; saved tells whether they could be saved. A translation line,
+// when given, ends the menu and opens the settings, where the languages are chosen.
+VupaMenu buildMenu(const VupaSettings &settings, bool saved = true,
+                   const std::string &translation = "");
 
 // Makes the settings change of the action; false for actions that change no setting.
 bool applyMenuAction(VupaMenuAction action, VupaSettings &settings);

@@ -109,6 +109,7 @@ void VupaSession::activate(VupaTextClient *client) {
 }
 
 void VupaSession::deactivate(VupaTextClient *client) {
+  translation_.dismissOffer();
   VupaTextClient *target = client ? client : lastClient_;
   if (target) flush(*target);
   if (engine_) engine_->reset();
@@ -121,11 +122,13 @@ void VupaSession::deactivate(VupaTextClient *client) {
 }
 
 void VupaSession::commitComposition(VupaTextClient &client) {
+  translation_.dismissOffer();
   flush(client);
   refreshHint(&client);
 }
 
 void VupaSession::refreshHint(VupaTextClient *client) {
+  if (translation_.ownsHint()) return;
   std::string hint;
   if (client && engine_) {
     auto suggestion = engine_->suggestion();
@@ -209,13 +212,21 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   if (!engine_) return false;
   attach(&client);
   checkSecureInput();
+  std::optional<bool> consumed = translation_.handle(event, client, secure_);
   // A password or PIN gets its keys as typed: nothing is composed, shown or learned there.
-  bool consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
+  if (!consumed)
+    consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
   if (event.isKeyDown && settings_.learn && settings_.viEnabled && !secure_) {
     VupaLearn::noteChange();
   }
   refreshHint(&client);
-  return consumed;
+  return *consumed;
+}
+
+void VupaSession::forgetTyping() {
+  if (engine_) engine_->reset();
+  tail_.clear();
+  shownPreedit_.clear();
 }
 
 bool VupaSession::letThrough(VupaTextClient &client) {

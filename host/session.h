@@ -11,6 +11,7 @@
 #include "host/engine.h"
 #include "host/settings.h"
 #include "host/tail.h"
+#include "host/translation_flow.h"
 #include "platform/key_event.h"
 #include "platform/notification_center.h"
 #include "platform/text_client.h"
@@ -47,6 +48,13 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   // only hide it.
   void refreshHint(VupaTextClient *client);
 
+  // The flows replaced text in the field: nothing is composed any more, and what stands before
+  // the caret is no longer text this session typed.
+  void forgetTyping();
+  // The hint beside the caret now shows something other than the engine's suggestion.
+  void forgetShownHint() { shownHint_.clear(); }
+  VupaTranslationFlow &translation() { return translation_; }
+
   VupaTextClient *lastClient() const { return lastClient_; }
   const VupaSettings &settings() const { return settings_; }
   const VupaTail &tail() const { return tail_; }
@@ -82,6 +90,7 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   VupaSettings settings_;
   bool secure_ = false;
   NotificationCenter::Token observer_;
+  VupaTranslationFlow translation_{*this};
 };
 
 }  // namespace zelvan

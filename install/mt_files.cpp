@@ -5,6 +5,7 @@
 #include "languages.h"
 #include "mt_paths.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "platform/regular_file.h"
 
 namespace zelvan {
@@ -29,7 +30,8 @@ std::string pair(std::string_view from, std::string_view to) {
 }  // namespace
 
 VupaMTRuntime VupaMTRuntime::pinned() {
-  return {ZELVAN_CT2_WHEEL_SHA256, ZELVAN_CT2_LIBRARY};
+  return {ZELVAN_CT2_WHEEL_SHA256, ZELVAN_CT2_LIBRARY,
+          ZELVAN_MT_RUNTIME_LINKED != 0 || environment("ZELVAN_MT_HELPER").has_value()};
 }
 
 VupaMTFiles::VupaMTFiles(std::filesystem::path root, VupaMTManifest manifest, VupaMTRuntime runtime)
@@ -63,6 +65,7 @@ bool VupaMTFiles::hasMarker(const std::filesystem::path &folder,
 }
 
 bool VupaMTFiles::isRuntimeInstalled() {
+  if (runtime_.linked) return true;
   std::call_once(converted_, [this] { convertOlderMarker(); });
   return hasMarker(libFolder(), runtimeMarker(), runtime_.library);
 }

@@ -20,11 +20,14 @@ namespace zelvan {
 inline constexpr std::uint64_t kMaxMarkerBytes = 64 << 10;
 
 // The pinned translation run time: the digest of the package it is unpacked from, and the file
-// name of its main library inside "lib".
+// name of its main library inside "lib". On Linux the run time is linked into the helper program
+// when that is built, so nothing is unpacked: it is installed exactly when the helper carries it.
 struct VupaMTRuntime {
   std::string sha256;
   std::string library;
-  // The values this build was configured with.
+  bool linked = false;  // the helper program carries the run time itself
+  // The values this build was configured with. A helper named by ZELVAN_MT_HELPER is taken to
+  // carry its own run time.
   static VupaMTRuntime pinned();
 };
 

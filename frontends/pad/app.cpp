@@ -10,6 +10,7 @@ PadApp::PadApp()
           [this] { message_ = "Cài đặt lưu ở " + JsonFileDefaults::standardPath().string(); }) {
   hintPresenter().replace([this](std::string_view text, Rect anchor) {
     hint_ = anchor.isZero() ? "" : std::string(text);
+    if (redraw_) redraw_();
   });
   controller_.activateServer(&field_);
 }

@@ -3,6 +3,7 @@
 // line. The terminal front (screen.cpp) and the script mode both drive it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "frontends/pad/field.h"
@@ -23,6 +24,8 @@ class PadApp {
   bool apply(const PadInput &input);
   // Commits the composition and lets the session save what it keeps, before the pad ends.
   void finish();
+  // Called whenever the hint changes, also between keys (a translation arrives, a message ends).
+  void setRedraw(std::function<void()> redraw) { redraw_ = std::move(redraw); }
 
   PadField &field() { return field_; }
   bool menuOpen() const { return menuOpen_; }
@@ -46,6 +49,7 @@ class PadApp {
   std::size_t selection_ = 0;
   std::string hint_;
   std::string message_;
+  std::function<void()> redraw_;
 };
 
 }  // namespace zelvan::pad

@@ -104,9 +104,11 @@ int runTerminal(Run &run) {
   // A change made elsewhere (another pad, the settings file) shows at once.
   auto redraw = NotificationCenter::defaultCenter().observe(
       Notification::settingsChanged, [&terminal] { terminal.screen.draw(terminal.run.app); });
+  run.app.setRedraw([&terminal] { terminal.screen.draw(terminal.run.app); });
   terminal.screen.draw(run.app);
   g_main_loop_run(run.loop);
   run.app.finish();
+  run.app.setRedraw({});
   return 0;
 }
 

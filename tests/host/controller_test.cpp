@@ -29,7 +29,8 @@ TEST_F(ControllerTest, MenuOfAFreshUser) {
       {"Sửa dấu câu, chữ hoa đầu câu", true},
       {"Gợi ý từ nước đôi (Tab)", true},
       {"", false},
-      {"Cài đặt zelvan…", false}};
+      {"Cài đặt zelvan…", false},
+      {VupaTranslationFlow::menuTitle(), false}};
   ASSERT_EQ(menu.items.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(menu.items[i].title, expected[i].first) << i;
