@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/voice_flow.h"
+
 namespace zelvan {
 namespace {
 
@@ -39,6 +41,7 @@ VupaMenu buildMenu(const VupaSettings &settings, bool saved) {
   }
   menu.items.push_back(kSeparator);
   menu.items.push_back({"Cài đặt zelvan…", VupaMenuAction::openSettings, false});
+  menu.voice = voiceMenuLine();
   return menu;
 }
 

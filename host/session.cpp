@@ -69,6 +69,7 @@ std::shared_ptr<VupaSession> VupaSession::create() {
 }
 
 VupaSession::~VupaSession() {
+  voice_.onDeactivate();
   detach(nullptr);
 }
 
@@ -106,6 +107,7 @@ void VupaSession::activate(VupaTextClient *client) {
 }
 
 void VupaSession::deactivate(VupaTextClient *client) {
+  voice_.onDeactivate();
   VupaTextClient *target = client ? client : lastClient_;
   if (target) flush(*target);
   if (engine_) engine_->reset();
@@ -117,6 +119,7 @@ void VupaSession::deactivate(VupaTextClient *client) {
 }
 
 void VupaSession::commitComposition(VupaTextClient &client) {
+  voice_.onCommitComposition();
   flush(client);
   refreshHint(&client);
 }
@@ -205,13 +208,15 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   if (!engine_) return false;
   attach(&client);
   checkSecureInput();
+  std::optional<bool> consumed = voice_.handle(event, client);
   // A password or PIN gets its keys as typed: nothing is composed, shown or learned there.
-  bool consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
+  if (!consumed)
+    consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
   if (event.isKeyDown && settings_.learn && settings_.viEnabled && !secure_) {
     VupaLearn::noteChange();
   }
   refreshHint(&client);
-  return consumed;
+  return *consumed;
 }
 
 bool VupaSession::letThrough(VupaTextClient &client) {

@@ -11,6 +11,7 @@
 #include "host/engine.h"
 #include "host/settings.h"
 #include "host/tail.h"
+#include "host/voice_flow.h"
 #include "platform/key_event.h"
 #include "platform/notification_center.h"
 #include "platform/text_client.h"
@@ -42,6 +43,10 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   void applyEdit(const std::string &text, int n, VupaTextClient &client);
   void showPreedit(const std::string &text, VupaTextClient &client);
   void appendTail(const std::string &text) { tail_.append(text); }
+  // Forgets the word in progress and the sentence context (text was inserted unseen by it).
+  void resetEngine() {
+    if (engine_) engine_->reset();
+  }
   void reloadSettings();
   // Keeps the hint showing the engine's suggestion for this session; without a client it can
   // only hide it.
@@ -52,6 +57,9 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   const VupaTail &tail() const { return tail_; }
   const std::string &shownPreedit() const { return shownPreedit_; }
   const std::string &shownHint() const { return shownHint_; }
+  // Whether the field takes secret input, as of the latest event.
+  bool secureInput() const { return secure_; }
+  VupaVoiceFlow &voiceFlow() { return voice_; }
   // The option bits the engine types with now; 0 without an engine.
   unsigned engineOptions() const { return engine_ ? engine_->options() : 0; }
 
@@ -82,6 +90,7 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   VupaSettings settings_;
   bool secure_ = false;
   NotificationCenter::Token observer_;
+  VupaVoiceFlow voice_{*this};
 };
 
 }  // namespace zelvan

@@ -21,10 +21,11 @@ PadInput command(PadCommand c) {
   return {c, {}};
 }
 
-// Control+letter arrives as the letter's position in the alphabet.
-PadInput controlKey(char32_t c) {
+// Control+letter arrives as the letter's position in the alphabet (with Alt: the voice hotkey
+// Control+Option+V).
+PadInput controlKey(char32_t c, std::uint32_t mods) {
   auto letter = static_cast<char32_t>('a' + c - 1);
-  return key(keyCodeForKeysym(letter).value_or(0), VupaMod::Control, c);
+  return key(keyCodeForKeysym(letter).value_or(0), VupaMod::Control | mods, c);
 }
 
 // A key of the platform's key table, by its X keysym name, carrying the character.
@@ -71,7 +72,7 @@ PadInput inputForCharacter(char32_t c, bool alt) {
     default:
       break;
   }
-  if (c < 27) return alt ? command(PadCommand::ignore) : controlKey(c);
+  if (c < 27) return controlKey(c, mods);
   if (c < 32) return command(PadCommand::ignore);
   bool upper = c >= 'A' && c <= 'Z';
   // Below U+0100 a character is its own keysym; other keysyms would name unrelated keys.

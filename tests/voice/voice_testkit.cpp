@@ -1,0 +1,58 @@
+#include "voice_testkit.h"
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "voice/voice_files.h"
+
+namespace zelvan::test {
+namespace {
+
+std::optional<std::string> current(const char *name) {
+  const char *value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void assign(const char *name, const std::optional<std::string> &value) {
+  if (value) {
+    ::setenv(name, value->c_str(), 1);
+  } else {
+    ::unsetenv(name);
+  }
+}
+
+}  // namespace
+
+ScopedEnv::ScopedEnv(const char *name, const std::optional<std::string> &value)
+    : name_(name), old_(current(name)) {
+  assign(name, value);
+}
+
+ScopedEnv::~ScopedEnv() {
+  assign(name_.c_str(), old_);
+}
+
+VoiceInstall::VoiceInstall() : env_("ZELVAN_VOICE_DIR", dir_.path()) {
+  std::filesystem::create_directory_symlink(ZELVAN_FAKE_SHERPA_DIR, dir_ / "lib");
+  std::filesystem::create_directories(dir_ / "model");
+  for (const char *name : {"encoder.onnx", "decoder.onnx", "joiner.onnx", "tokens.txt"}) {
+    dir_.write(std::string("model/") + name, "stand-in");
+  }
+  dir_.write("installed.txt", VupaVoiceFiles::expectedMarker());
+}
+
+std::vector<float> tone(double frequency, double rate, int channels, double seconds,
+                        float amplitude) {
+  auto frames = static_cast<std::size_t>(rate * seconds);
+  std::vector<float> out;
+  out.reserve(frames * static_cast<std::size_t>(channels));
+  for (std::size_t i = 0; i < frames; ++i) {
+    auto value =
+        static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * frequency * i / rate));
+    for (int c = 0; c < channels; ++c) out.push_back(value);
+  }
+  return out;
+}
+
+}  // namespace zelvan::test
