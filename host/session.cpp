@@ -153,6 +153,15 @@ void VupaSession::showPreedit(const std::string &text, VupaTextClient &client) {
   shownPreedit_ = text;
 }
 
+void VupaSession::showMessage(const std::string &text, VupaTextClient &client) {
+  if (text.empty()) {
+    showPreedit(text, client);
+    return;
+  }
+  client.showMessage(text);
+  shownPreedit_ = text;
+}
+
 std::optional<std::pair<std::int64_t, std::int64_t>> VupaSession::compositionStart(
     VupaTextClient &client) {
   VupaRange marked = client.markedRange();

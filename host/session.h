@@ -42,6 +42,9 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   // Deletes n scalars before the caret (when confirmed) and inserts text there.
   void applyEdit(const std::string &text, int n, VupaTextClient &client);
   void showPreedit(const std::string &text, VupaTextClient &client);
+  // Shows a message of the input method where marked text goes, never to be committed into the
+  // field; an empty text clears what is shown.
+  void showMessage(const std::string &text, VupaTextClient &client);
   void appendTail(const std::string &text) { tail_.append(text); }
   // Forgets the word in progress and the sentence context (text was inserted unseen by it).
   void resetEngine() {

@@ -96,7 +96,7 @@ void VupaVoiceFlow::voiceDone(const VupaVoiceResult &result) {
 }
 
 void VupaVoiceFlow::showStatus(const std::string &text, VupaTextClient &client) {
-  session_.showPreedit(text, client);
+  session_.showMessage(text, client);
   statusShown_ = !text.empty();
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <sys/stat.h>
 
 #include "voice/mic_source.h"
@@ -13,18 +12,10 @@ using test::ScopedEnv;
 using test::TempDir;
 using test::tone;
 
-// Writes interleaved frames as a 16-bit PCM WAV file.
 std::string writeWav(const TempDir &dir, const std::string &name, const std::vector<float> &frames,
                      int rate, int channels) {
   std::string path = dir / name;
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
-  EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-  sf_writef_float(file, frames.data(), static_cast<sf_count_t>(frames.size()) / channels);
-  sf_close(file);
+  EXPECT_TRUE(test::writeWav(path, frames, rate, channels)) << path;
   return path;
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <numbers>
 
+#include <sndfile.h>
+
 #include "voice/voice_files.h"
 
 namespace zelvan::test {
@@ -53,6 +55,18 @@ std::vector<float> tone(double frequency, double rate, int channels, double seco
     for (int c = 0; c < channels; ++c) out.push_back(value);
   }
   return out;
+}
+
+bool writeWav(const std::string &path, const std::vector<float> &frames, int rate, int channels) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) return false;
+  auto count = static_cast<sf_count_t>(frames.size()) / channels;
+  bool written = sf_writef_float(file, frames.data(), count) == count;
+  return sf_close(file) == 0 && written;
 }
 
 }  // namespace zelvan::test

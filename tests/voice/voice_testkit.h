@@ -46,6 +46,10 @@ class VoiceInstall {
 std::vector<float> tone(double frequency, double rate, int channels, double seconds,
                         float amplitude = 0.3f);
 
+// Writes interleaved frames as a 16-bit PCM WAV file; false when it cannot be written.
+bool writeWav(const std::string &path, const std::vector<float> &frames, int rate,
+              int channels = 1);
+
 // A source whose stop returns the given samples, or whose start fails with the given text.
 class FixedSource final : public VupaAudioSource {
  public:
