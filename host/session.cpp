@@ -224,6 +224,7 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   if (event.isKeyDown && settings_.learn && settings_.viEnabled && !secure_) {
     VupaLearn::noteChange();
   }
+  voice_.afterEvent(client);
   refreshHint(&client);
   return *consumed;
 }

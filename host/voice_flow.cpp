@@ -73,6 +73,7 @@ void VupaVoiceFlow::cancelListening(VupaTextClient &client) {
 void VupaVoiceFlow::onDeactivate() {
   if (VupaVoice::shared().ownedBy(&session_)) VupaVoice::shared().cancel();
   statusShown_ = false;
+  pending_.reset();  // the field the text was meant for has gone
 }
 
 void VupaVoiceFlow::onCommitComposition() {
@@ -88,10 +89,25 @@ void VupaVoiceFlow::voiceDone(const VupaVoiceResult &result) {
     showVoiceNote("⚠ " + *result.error, *client);
     return;
   }
+  if (result.text.empty()) return;
+  // The user typed on while the helper worked: cutting the word in progress in two would spoil
+  // it, so the text waits until the word ends.
+  if (!session_.shownPreedit().empty()) {
+    pending_ = result.text;
+    return;
+  }
+  insert(result.text, *client);
+}
+
+void VupaVoiceFlow::afterEvent(VupaTextClient &client) {
+  if (pending_ && session_.shownPreedit().empty()) insert(*std::exchange(pending_, {}), client);
+}
+
+void VupaVoiceFlow::insert(const std::string &text, VupaTextClient &client) {
   // A field that turned to secret input meanwhile gets no dictated text.
-  if (result.text.empty() || session_.secureInput()) return;
-  session_.flush(*client);
-  session_.applyEdit(result.text, 0, *client);
+  if (session_.secureInput()) return;
+  session_.flush(client);
+  session_.applyEdit(text, 0, client);
   session_.resetEngine();
 }
 

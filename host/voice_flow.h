@@ -25,6 +25,8 @@ class VupaVoiceFlow {
   // this session listens, keys are swallowed and Escape or a click cancels. Whether the event
   // is consumed, or none to let typing go on with it.
   std::optional<bool> handle(const VupaKeyEvent &event, VupaTextClient &client);
+  // After every event: a result that waited for the word in progress is typed once it ends.
+  void afterEvent(VupaTextClient &client);
   // The session lost its field or goes away: its attempt ends, whatever its state.
   void onDeactivate();
   // The composition is committed on the framework's request: listening ends.
@@ -39,6 +41,7 @@ class VupaVoiceFlow {
   void cancelListening(VupaTextClient &client);
   void finish(VupaTextClient &client);
   void voiceDone(const VupaVoiceResult &result);
+  void insert(const std::string &text, VupaTextClient &client);
   // A transient message as marked text, cleared after kNoteTime unless replaced.
   void showVoiceNote(const std::string &text, VupaTextClient &client);
   void showStatus(const std::string &text, VupaTextClient &client);
@@ -46,6 +49,8 @@ class VupaVoiceFlow {
 
   VupaSession &session_;
   bool statusShown_ = false;
+  // A result that came while the user was typing a word; it follows the word.
+  std::optional<std::string> pending_;
 };
 
 // The line of the input menu that says whether voice typing is ready and its hotkey.

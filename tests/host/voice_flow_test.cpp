@@ -107,6 +107,18 @@ TEST_F(VoiceFlowTest, TypingWhileTheHelperWorksGoesOnAndTheTextFollowsIt) {
   EXPECT_EQ(field.text(), "việt Xin chào");
 }
 
+TEST_F(VoiceFlowTest, AResultThatComesWhileAWordIsTypedFollowsTheWord) {
+  pressVoiceKey();
+  pressVoiceKey();
+  type(controller, field, "vieet");
+  settle();
+  EXPECT_EQ(field.text(), "viêt");
+  EXPECT_EQ(field.markedText(), "viêt");
+  type(controller, field, "j ");
+  EXPECT_EQ(field.text(), "việt Xin chào");
+  EXPECT_EQ(field.markedText(), "");
+}
+
 TEST_F(VoiceFlowTest, AResultAfterTheFieldLostFocusIsDropped) {
   pressVoiceKey();
   pressVoiceKey();

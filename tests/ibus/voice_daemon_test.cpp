@@ -31,10 +31,14 @@ class VoiceThroughDaemon : public ::testing::Test {
         << field->preedit();
     speak();
     EXPECT_TRUE(field->press(IBUS_KEY_v, kVoiceState));
+    // The keys come out at once. The text comes when the helper answers: before the word when
+    // it is quick, else after it, never inside it.
     field->type("vieetj ");
-    EXPECT_EQ(field->text(), "đi việt ");
-    EXPECT_TRUE(pollUntil([this] { return field->text() == "đi việt Xin chào các bạn"; }))
-        << field->shown();
+    EXPECT_NE(field->text().find("việt "), std::string::npos) << field->text();
+    EXPECT_TRUE(pollUntil([this] {
+      return field->text() == "đi việt Xin chào các bạn" ||
+             field->text() == "đi Xin chào các bạnviệt ";
+    })) << field->shown();
     EXPECT_EQ(field->preedit(), "");
   }
 

@@ -1,7 +1,6 @@
 // Voice typing in the pad: Alt+Control+V from the terminal is the voice hotkey; the pad records
 // from the test's own PulseAudio server, fed with espeak-ng speech, and the stand-in speech
 // library's text arrives in the field through the GLib main loop the pad runs on.
-#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,17 +15,6 @@ namespace zelvan::pad {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Runs the default main context until done() or a deadline; false on timeout.
-bool pollUntil(const std::function<bool()> &done) {
-  auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    g_main_context_iteration(nullptr, FALSE);
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 class PadVoiceTest : public ::testing::Test {
  protected:
@@ -61,7 +49,8 @@ TEST_F(PadVoiceTest, TheHotkeyRecordsFromTheSoundServerAndTypesTheText) {
   pressVoiceKey();
   type(U"vieetj ");
   EXPECT_EQ(app.field().text(), "đi việt ");
-  EXPECT_TRUE(pollUntil([this] { return app.field().text() == "đi việt Xin chào các bạn"; }))
+  EXPECT_TRUE(zelvan::testing::runGlibUntil(
+      [this] { return app.field().text() == "đi việt Xin chào các bạn"; }, 20s))
       << app.field().text();
   EXPECT_FALSE(app.field().marked().has_value());
   app.finish();

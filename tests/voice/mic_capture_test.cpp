@@ -21,7 +21,7 @@ double rms(const std::vector<float> &samples) {
   return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
-class MicCaptureTest : public testing::Test {
+class MicCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (pulse.problem()) GTEST_SKIP() << *pulse.problem();

@@ -27,7 +27,7 @@ double frequencyOf(const std::vector<float> &samples) {
   return crossings * 16000.0 / static_cast<double>(samples.size() - from);
 }
 
-class ResamplerFormats : public testing::TestWithParam<Format> {};
+class ResamplerFormats : public ::testing::TestWithParam<Format> {};
 
 // A second of a 440 Hz tone, fed in capture-sized buffers (the last one short), comes out as
 // about 16000 samples of the same tone, with no jump at any buffer edge.
@@ -58,9 +58,9 @@ TEST_P(ResamplerFormats, KeepsLengthAndPitchWithoutClicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ResamplerFormats,
-                         testing::Values(Format{8000, 1}, Format{8000, 2}, Format{22050, 1},
-                                         Format{22050, 2}, Format{44100, 1}, Format{44100, 2},
-                                         Format{48000, 1}, Format{48000, 2}),
+                         ::testing::Values(Format{8000, 1}, Format{8000, 2}, Format{22050, 1},
+                                           Format{22050, 2}, Format{44100, 1}, Format{44100, 2},
+                                           Format{48000, 1}, Format{48000, 2}),
                          [](const auto &info) {
                            return std::to_string(static_cast<int>(info.param.rate)) + "Hz" +
                                   std::to_string(info.param.channels) + "ch";

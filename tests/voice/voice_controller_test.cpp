@@ -15,7 +15,7 @@ using test::FixedSource;
 using test::ScopedEnv;
 using test::VoiceInstall;
 
-class VoiceControllerTest : public testing::Test {
+class VoiceControllerTest : public ::testing::Test {
  protected:
   VoiceControllerTest() { MainLoop::setShared(loop); }
   ~VoiceControllerTest() override {

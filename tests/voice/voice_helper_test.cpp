@@ -37,7 +37,7 @@ std::string errorOf(const std::function<void()> &call) {
   return "";
 }
 
-class VoiceHelperTest : public testing::Test {
+class VoiceHelperTest : public ::testing::Test {
  protected:
   VoiceInstall install;
   ScopedEnv helperProgram{"ZELVAN_VOICE_HELPER", ZELVAN_VOICE_BIN};

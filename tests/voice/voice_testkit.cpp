@@ -9,32 +9,6 @@
 #include "voice/voice_files.h"
 
 namespace zelvan::test {
-namespace {
-
-std::optional<std::string> current(const char *name) {
-  const char *value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void assign(const char *name, const std::optional<std::string> &value) {
-  if (value) {
-    ::setenv(name, value->c_str(), 1);
-  } else {
-    ::unsetenv(name);
-  }
-}
-
-}  // namespace
-
-ScopedEnv::ScopedEnv(const char *name, const std::optional<std::string> &value)
-    : name_(name), old_(current(name)) {
-  assign(name, value);
-}
-
-ScopedEnv::~ScopedEnv() {
-  assign(name_.c_str(), old_);
-}
-
 VoiceInstall::VoiceInstall() : env_("ZELVAN_VOICE_DIR", dir_.path()) {
   std::filesystem::create_directory_symlink(ZELVAN_FAKE_SHERPA_DIR, dir_ / "lib");
   std::filesystem::create_directories(dir_ / "model");

@@ -10,24 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "test_support.h"
 #include "tests/helpers/temp_dir.h"
 #include "voice/audio_source.h"
 #include "voice/voice_error.h"
 
 namespace zelvan::test {
 
-// Sets an environment variable for the life of the object, then puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char *name, const std::optional<std::string> &value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv &) = delete;
-  ScopedEnv &operator=(const ScopedEnv &) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
+using zelvan::testing::ScopedEnv;
 
 // A voice folder as the installer leaves it (ZELVAN_VOICE_DIR points at it while it lives): the
 // stand-in library in lib/, stand-in model files and tokens.txt in model/, the marker.
