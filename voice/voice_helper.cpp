@@ -19,7 +19,7 @@ constexpr const char *kNotRunning = "phần nhận giọng nói không chạy";
 constexpr const char *kStopped = "phần nhận giọng nói đã dừng";
 constexpr const char *kBrokeOff = "phần nhận giọng nói dừng giữa chừng";
 // A reply is one short JSON line; a longer one is garbage.
-constexpr std::size_t kMaxReply = 64 * 1024;
+constexpr std::size_t kMaxReply = std::size_t{64} * 1024;
 constexpr milliseconds kQuitGrace{500};
 
 milliseconds left(Clock::time_point deadline) {

@@ -148,7 +148,7 @@ void listeningMemory() {
   VupaResampler resampler(48000, 2);
   std::vector<float> buffer(2048);
   std::vector<float> kept;
-  for (std::size_t frame = 0; frame < 48000u * 60; frame += 1024) {
+  for (std::size_t frame = 0; frame < std::size_t{48000} * 60; frame += 1024) {
     for (std::size_t i = 0; i < 1024; ++i) {
       buffer[2 * i] = buffer[2 * i + 1] =
           static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 180 * (frame + i) / 48000.0));
