@@ -23,7 +23,7 @@ constexpr std::uint32_t kFramesPerBuffer = 1024;
 // The default source's format, filled by the server's callbacks.
 struct SourceQuery {
   bool done = false;
-  std::optional<pa_sample_spec> spec;
+  std::optional<pa_sample_spec> format;
 };
 
 void onSourceInfo(pa_context *, const pa_source_info *info, int eol, void *data) {
@@ -33,7 +33,8 @@ void onSourceInfo(pa_context *, const pa_source_info *info, int eol, void *data)
     return;
   }
   // The monitor of an output records what the computer plays, not what the user says.
-  if (info != nullptr && info->monitor_of_sink == PA_INVALID_INDEX) query->spec = info->sample_spec;
+  if (info != nullptr && info->monitor_of_sink == PA_INVALID_INDEX)
+    query->format = info->sample_spec;
 }
 
 void onServerInfo(pa_context *context, const pa_server_info *info, void *data) {
@@ -61,11 +62,11 @@ PulseRecording::PulseRecording()
   if (operation == nullptr) fail();
   pa_operation_unref(operation);
   await([&query] { return query.done; });
-  if (!query.spec || query.spec->rate == 0 || query.spec->channels == 0) {
+  if (!query.format || query.format->rate == 0 || query.format->channels == 0) {
     throw VupaVoiceError(kNoMicrophone);
   }
-  rate_ = query.spec->rate;
-  channels_ = query.spec->channels;
+  rate_ = query.format->rate;
+  channels_ = query.format->channels;
 }
 
 PulseRecording::~PulseRecording() {
@@ -101,16 +102,16 @@ void PulseRecording::await(const std::function<bool()> &done) {
 }
 
 void PulseRecording::start(Consumer consume) {
-  pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate_),
-                      static_cast<std::uint8_t>(channels_)};
-  if (pa_sample_spec_valid(&spec) == 0) throw VupaVoiceError(kNoMicrophone);
-  stream_ = pa_stream_new(context_, "Nói thành chữ", &spec, nullptr);
+  pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate_),
+                        static_cast<std::uint8_t>(channels_)};
+  if (pa_sample_spec_valid(&format) == 0) throw VupaVoiceError(kNoMicrophone);
+  stream_ = pa_stream_new(context_, "Nói thành chữ", &format, nullptr);
   if (stream_ == nullptr) fail();
   consume_ = std::move(consume);
   pa_stream_set_read_callback(stream_, onReadable, this);
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<std::uint32_t>(-1);
-  attributes.fragsize = static_cast<std::uint32_t>(kFramesPerBuffer * pa_frame_size(&spec));
+  attributes.fragsize = static_cast<std::uint32_t>(kFramesPerBuffer * pa_frame_size(&format));
   if (pa_stream_connect_record(stream_, nullptr, &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
     fail();
   }
