@@ -53,12 +53,22 @@ void onServerInfo(pa_context *context, const pa_server_info *info, void *data) {
 
 }  // namespace
 
+void PulseRecording::FreeLoop::operator()(pa_mainloop *loop) const {
+  pa_mainloop_free(loop);
+}
+
+void PulseRecording::EndContext::operator()(pa_context *context) const {
+  pa_context_disconnect(context);
+  pa_context_unref(context);
+}
+
 PulseRecording::PulseRecording()
-    : loop_(pa_mainloop_new()), context_(pa_context_new(pa_mainloop_get_api(loop_), "zelvan")) {
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) fail();
-  await([this] { return pa_context_get_state(context_) == PA_CONTEXT_READY; });
+    : loop_(pa_mainloop_new()),
+      context_(pa_context_new(pa_mainloop_get_api(loop_.get()), "zelvan")) {
+  if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0) fail();
+  await([this] { return pa_context_get_state(context_.get()) == PA_CONTEXT_READY; });
   SourceQuery query;
-  pa_operation *operation = pa_context_get_server_info(context_, onServerInfo, &query);
+  pa_operation *operation = pa_context_get_server_info(context_.get(), onServerInfo, &query);
   if (operation == nullptr) fail();
   pa_operation_unref(operation);
   await([&query] { return query.done; });
@@ -75,27 +85,24 @@ PulseRecording::~PulseRecording() {
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
   }
-  pa_context_disconnect(context_);
-  pa_context_unref(context_);
-  pa_mainloop_free(loop_);
 }
 
 void PulseRecording::fail() {
   throw VupaVoiceError(std::string("không mở được micro (") +
-                       pa_strerror(pa_context_errno(context_)) + ")");
+                       pa_strerror(pa_context_errno(context_.get())) + ")");
 }
 
 // Runs the loop on the calling thread until done(); throws when the server fails or is too slow.
 void PulseRecording::await(const std::function<bool()> &done) {
   auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
   while (!done()) {
-    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) fail();
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_.get()))) fail();
     if (stream_ != nullptr && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) fail();
     auto left = std::chrono::duration_cast<std::chrono::microseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) throw VupaVoiceError("không mở được micro (hết thời gian chờ)");
-    if (pa_mainloop_prepare(loop_, static_cast<int>(left.count())) < 0 ||
-        pa_mainloop_poll(loop_) < 0 || pa_mainloop_dispatch(loop_) < 0) {
+    if (pa_mainloop_prepare(loop_.get(), static_cast<int>(left.count())) < 0 ||
+        pa_mainloop_poll(loop_.get()) < 0 || pa_mainloop_dispatch(loop_.get()) < 0) {
       fail();
     }
   }
@@ -105,7 +112,7 @@ void PulseRecording::start(Consumer consume) {
   pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate_),
                         static_cast<std::uint8_t>(channels_)};
   if (pa_sample_spec_valid(&format) == 0) throw VupaVoiceError(kNoMicrophone);
-  stream_ = pa_stream_new(context_, "Nói thành chữ", &format, nullptr);
+  stream_ = pa_stream_new(context_.get(), "Nói thành chữ", &format, nullptr);
   if (stream_ == nullptr) fail();
   consume_ = std::move(consume);
   pa_stream_set_read_callback(stream_, onReadable, this);
@@ -122,14 +129,14 @@ void PulseRecording::start(Consumer consume) {
 
 void PulseRecording::run() {
   while (!stopping_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
-    if (pa_mainloop_iterate(loop_, 1, nullptr) < 0) break;
+    if (pa_mainloop_iterate(loop_.get(), 1, nullptr) < 0) break;
   }
 }
 
 void PulseRecording::stop() {
   if (!thread_.joinable()) return;
   stopping_ = true;
-  pa_mainloop_wakeup(loop_);
+  pa_mainloop_wakeup(loop_.get());
   thread_.join();
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <span>
 #include <thread>
 
@@ -44,8 +45,15 @@ class PulseRecording {
   [[noreturn]] void fail();
   static void onReadable(pa_stream *stream, std::size_t bytes, void *self);
 
-  pa_mainloop *loop_;
-  pa_context *context_;
+  // Freed also when the constructor fails half-way.
+  struct FreeLoop {
+    void operator()(pa_mainloop *loop) const;
+  };
+  struct EndContext {
+    void operator()(pa_context *context) const;
+  };
+  std::unique_ptr<pa_mainloop, FreeLoop> loop_;
+  std::unique_ptr<pa_context, EndContext> context_;
   pa_stream *stream_ = nullptr;
   double rate_ = 0;
   int channels_ = 0;
