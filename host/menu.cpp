@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/voice_flow.h"
+
 namespace zelvan {
 namespace {
 
@@ -41,6 +43,7 @@ VupaMenu buildMenu(const VupaSettings &settings, bool saved, const std::string &
   menu.items.push_back({"Cài đặt zelvan…", VupaMenuAction::openSettings, false});
   if (!translation.empty())
     menu.items.push_back({translation, VupaMenuAction::openSettings, false});
+  menu.voice = voiceMenuLine();
   return menu;
 }
 

@@ -37,6 +37,8 @@ struct VupaMenu {
   std::vector<VupaMenuItem> items;
   // Shown with the items when the settings could not be saved; "" when they were.
   std::string notice = "";
+  // Whether voice typing is ready, with its hotkey; a line that runs nothing, after the items.
+  std::string voice = "";
 };
 
 // The menu for the settings in use; saved tells whether they could be saved. A translation line,

@@ -70,6 +70,7 @@ std::shared_ptr<VupaSession> VupaSession::create() {
 }
 
 VupaSession::~VupaSession() {
+  voice_.onDeactivate();
   detach(nullptr);
 }
 
@@ -110,6 +111,7 @@ void VupaSession::activate(VupaTextClient *client) {
 
 void VupaSession::deactivate(VupaTextClient *client) {
   translation_.dismissOffer();
+  voice_.onDeactivate();
   VupaTextClient *target = client ? client : lastClient_;
   if (target) flush(*target);
   if (engine_) engine_->reset();
@@ -123,6 +125,7 @@ void VupaSession::deactivate(VupaTextClient *client) {
 
 void VupaSession::commitComposition(VupaTextClient &client) {
   translation_.dismissOffer();
+  voice_.onCommitComposition();
   flush(client);
   refreshHint(&client);
 }
@@ -154,6 +157,15 @@ void VupaSession::flush(VupaTextClient &client) {
 void VupaSession::showPreedit(const std::string &text, VupaTextClient &client) {
   if (text.empty() && shownPreedit_.empty()) return;
   client.setMarkedText(text, {utf16Length(text), 0}, VupaRange::none());
+  shownPreedit_ = text;
+}
+
+void VupaSession::showMessage(const std::string &text, VupaTextClient &client) {
+  if (text.empty()) {
+    showPreedit(text, client);
+    return;
+  }
+  client.showMessage(text);
   shownPreedit_ = text;
 }
 
@@ -212,13 +224,15 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   if (!engine_) return false;
   attach(&client);
   checkSecureInput();
-  std::optional<bool> consumed = translation_.handle(event, client, secure_);
+  std::optional<bool> consumed = voice_.handle(event, client);
+  if (!consumed) consumed = translation_.handle(event, client, secure_);
   // A password or PIN gets its keys as typed: nothing is composed, shown or learned there.
   if (!consumed)
     consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
   if (event.isKeyDown && settings_.learn && settings_.viEnabled && !secure_) {
     VupaLearn::noteChange();
   }
+  voice_.afterEvent(client);
   refreshHint(&client);
   return *consumed;
 }

@@ -12,6 +12,7 @@
 #include "host/settings.h"
 #include "host/tail.h"
 #include "host/translation_flow.h"
+#include "host/voice_flow.h"
 #include "platform/key_event.h"
 #include "platform/notification_center.h"
 #include "platform/text_client.h"
@@ -42,7 +43,14 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   // Deletes n scalars before the caret (when confirmed) and inserts text there.
   void applyEdit(const std::string &text, int n, VupaTextClient &client);
   void showPreedit(const std::string &text, VupaTextClient &client);
+  // Shows a message of the input method where marked text goes, never to be committed into the
+  // field; an empty text clears what is shown.
+  void showMessage(const std::string &text, VupaTextClient &client);
   void appendTail(const std::string &text) { tail_.append(text); }
+  // Forgets the word in progress and the sentence context (text was inserted unseen by it).
+  void resetEngine() {
+    if (engine_) engine_->reset();
+  }
   void reloadSettings();
   // Keeps the hint showing the engine's suggestion for this session; without a client it can
   // only hide it.
@@ -60,6 +68,9 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   const VupaTail &tail() const { return tail_; }
   const std::string &shownPreedit() const { return shownPreedit_; }
   const std::string &shownHint() const { return shownHint_; }
+  // Whether the field takes secret input, as of the latest event.
+  bool secureInput() const { return secure_; }
+  VupaVoiceFlow &voiceFlow() { return voice_; }
   // The option bits the engine types with now; 0 without an engine.
   unsigned engineOptions() const { return engine_ ? engine_->options() : 0; }
 
@@ -91,6 +102,7 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   bool secure_ = false;
   NotificationCenter::Token observer_;
   VupaTranslationFlow translation_{*this};
+  VupaVoiceFlow voice_{*this};
 };
 
 }  // namespace zelvan

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/geometry.h"
+#include "platform/utf.h"
 
 namespace zelvan {
 
@@ -34,6 +35,12 @@ class VupaTextClient {
   virtual void insertText(std::string_view text, VupaRange replacement) = 0;
   // Shows text as marked (composing, underlined) text; the selection is relative to it.
   virtual void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) = 0;
+  // Shows a message of the input method (a status, a short note) where marked text goes. Unlike
+  // typed text it never becomes part of the field, also not when the field commits its marked
+  // text by itself on losing the focus. By default it is shown as marked text.
+  virtual void showMessage(std::string_view text) {
+    setMarkedText(text, {utf16Length(text), 0}, VupaRange::none());
+  }
   // The selection; location NotFound when unknown.
   virtual VupaRange selectedRange() = 0;
   // The marked text; location NotFound when there is none.

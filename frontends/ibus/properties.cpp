@@ -57,6 +57,9 @@ std::vector<MenuProperty> propertiesOf(const VupaMenu &menu) {
     if (item.action) property.type = entryOf(*item.action).type;
     properties.push_back(std::move(property));
   }
+  if (!menu.voice.empty()) {
+    properties.push_back({"voice", menu.voice, PROP_TYPE_NORMAL, false, false});
+  }
   return properties;
 }
 

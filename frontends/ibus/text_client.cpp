@@ -36,17 +36,24 @@ void IBusTextClient::insertText(std::string_view text, VupaRange replacement) {
 }
 
 void IBusTextClient::setMarkedText(std::string_view text, VupaRange selection, VupaRange) {
+  guint caret = codePointCount(text);
+  if (selection.found() && selection.location >= 0) {
+    caret = codePointCount(fromUtf16(toUtf16(text).substr(0, selection.location)));
+  }
+  setPreedit(text, caret, false);
+}
+
+void IBusTextClient::showMessage(std::string_view text) {
+  setPreedit(text, codePointCount(text), true);
+}
+
+void IBusTextClient::setPreedit(std::string_view text, guint caret, bool message) {
   surrounding_.setPreedit(text);
   if (silent_) {
     shownPreedit_ = {};
     return;
   }
-  guint length = codePointCount(text);
-  guint caret = length;
-  if (selection.found() && selection.location >= 0) {
-    caret = codePointCount(fromUtf16(toUtf16(text).substr(0, selection.location)));
-  }
-  showPreedit({std::string(text), caret, length > 0});
+  showPreedit({std::string(text), caret, !text.empty(), message});
 }
 
 void IBusTextClient::showPreedit(const Preedit &preedit) {
@@ -60,8 +67,9 @@ void IBusTextClient::showPreedit(const Preedit &preedit) {
   IBusText *shown = textOf(preedit.text);
   ibus_text_append_attribute(shown, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0,
                              static_cast<gint>(codePointCount(preedit.text)));
-  ibus_engine_update_preedit_text_with_mode(engine_, shown, preedit.caret, TRUE,
-                                            IBUS_ENGINE_PREEDIT_COMMIT);
+  ibus_engine_update_preedit_text_with_mode(
+      engine_, shown, preedit.caret, TRUE,
+      preedit.message ? IBUS_ENGINE_PREEDIT_CLEAR : IBUS_ENGINE_PREEDIT_COMMIT);
 }
 
 void IBusTextClient::presentHint(std::string_view text, Rect anchor) {

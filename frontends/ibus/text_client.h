@@ -47,6 +47,8 @@ class IBusTextClient final : public VupaTextClient {
 
   void insertText(std::string_view text, VupaRange replacement) override;
   void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) override;
+  // A preedit in clear mode: the client drops it instead of committing it when it loses focus.
+  void showMessage(std::string_view text) override;
   VupaRange selectedRange() override { return surrounding_.selectedRange(); }
   VupaRange markedRange() override { return surrounding_.markedRange(); }
   std::optional<std::string> substring(VupaRange range) override {
@@ -63,8 +65,11 @@ class IBusTextClient final : public VupaTextClient {
     std::string text;
     guint caret = 0;
     bool visible = false;
+    bool message = false;  // shown in clear mode, never committed by the client
     bool operator==(const Preedit &) const = default;
   };
+  // Records the preedit in the field and shows it unless silenced.
+  void setPreedit(std::string_view text, guint caret, bool message);
   void showPreedit(const Preedit &preedit);
 
   IBusEngine *engine_;  // owns this client

@@ -22,7 +22,7 @@ PadInput command(PadCommand c) {
 }
 
 // Control+letter arrives as the letter's position in the alphabet (with the Alt prefix for
-// Control+Alt+letter, such as the translate and undo shortcuts).
+// Control+Alt+letter, such as the translate, undo and voice shortcuts).
 PadInput controlKey(char32_t c, std::uint32_t mods) {
   auto letter = static_cast<char32_t>('a' + c - 1);
   return key(keyCodeForKeysym(letter).value_or(0), mods | VupaMod::Control, c);

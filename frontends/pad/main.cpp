@@ -98,6 +98,14 @@ gboolean onKeys(gint, GIOCondition, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+constexpr guint kRedrawMs = 100;
+
+gboolean onRedraw(gpointer data) {
+  auto *terminal = static_cast<TerminalRun *>(data);
+  terminal->screen.draw(terminal->run.app);
+  return G_SOURCE_CONTINUE;
+}
+
 int runTerminal(Run &run) {
   TerminalRun terminal{run, {}};
   run.input = g_unix_fd_add(STDIN_FILENO, G_IO_IN, onKeys, &terminal);
@@ -106,7 +114,11 @@ int runTerminal(Run &run) {
       Notification::settingsChanged, [&terminal] { terminal.screen.draw(terminal.run.app); });
   run.app.setRedraw([&terminal] { terminal.screen.draw(terminal.run.app); });
   terminal.screen.draw(run.app);
+  // Work that finishes later (a voice result, a note that times out) changes the field or the
+  // status between keys; curses sends only what changed, so a frequent redraw is cheap.
+  guint redrawing = g_timeout_add(kRedrawMs, onRedraw, &terminal);
   g_main_loop_run(run.loop);
+  g_source_remove(redrawing);
   run.app.finish();
   run.app.setRedraw({});
   return 0;

@@ -99,6 +99,11 @@ void drawMenu(PadApp &app) {
     mvaddnwstr(row, left + 1, wide(text).c_str(), width - 2);
     attroff(attributes);
   }
+  int last = top + 1 + static_cast<int>(menu.items.size());
+  if (!menu.voice.empty() && last < LINES - 1) {
+    drawLine(last, "", A_NORMAL);
+    mvaddnwstr(last, left, wide(" " + menu.voice).c_str(), width);
+  }
 }
 
 }  // namespace

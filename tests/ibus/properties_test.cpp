@@ -10,7 +10,7 @@ TEST(MenuProperties, MethodsAreRadioItemsAndSwitchesCarryTheirCheckMarks) {
   settings.vni = true;
   settings.spell = false;
   auto properties = propertiesOf(buildMenu(settings));
-  ASSERT_EQ(properties.size(), 13u);
+  ASSERT_EQ(properties.size(), 14u);
   EXPECT_EQ(properties[0], (MenuProperty{"pickTelex", "Telex", PROP_TYPE_RADIO, false}));
   EXPECT_EQ(properties[1], (MenuProperty{"pickVNI", "VNI", PROP_TYPE_RADIO, true}));
   EXPECT_EQ(properties[2].type, PROP_TYPE_SEPARATOR);
@@ -22,6 +22,9 @@ TEST(MenuProperties, MethodsAreRadioItemsAndSwitchesCarryTheirCheckMarks) {
   EXPECT_NE(properties[11].key, properties[2].key);
   EXPECT_EQ(properties[12],
             (MenuProperty{"openSettings", "Cài đặt zelvan…", PROP_TYPE_NORMAL, false}));
+  // Whether voice typing is ready: a line that runs nothing.
+  EXPECT_EQ(properties[13],
+            (MenuProperty{"voice", buildMenu(settings).voice, PROP_TYPE_NORMAL, false, false}));
 }
 
 TEST(MenuProperties, KeysStayUniqueWhenAnActionRepeats) {
