@@ -26,7 +26,7 @@ struct DownloadRequest {
   std::string url;
   std::filesystem::path file;  // the bytes go here; a shorter file already there is resumed
   std::int64_t size = 0;       // the pinned size in bytes
-  std::string sha256;          // the pinned digest (fetchVerified)
+  std::string sha256{};        // the pinned digest (fetchVerified)
   // The fraction of this file that is on disk, 0 to 1; called on the downloading thread.
   std::function<void(double)> progress{};
   const std::atomic<bool> *cancelled = nullptr;  // set from any thread to stop the transfer
