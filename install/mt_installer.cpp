@@ -249,7 +249,7 @@ std::optional<std::string> VupaMTInstaller::placeRuntime() {
   fs::remove_all(lib, error);
   fs::create_directory(lib, error);
   if (error || !unpackZipMembers(staging / kWheelName, files_.runtime().members, lib) ||
-      !fs::is_regular_file(lib / files_.runtime().library, error))
+      !fs::is_regular_file(fs::symlink_status(lib / files_.runtime().library, error)))
     return InstallMessage::unpackFailed;
   if (auto failed = placeItem(lib, files_.libFolder())) return failed;
   if (!files_.writeRuntimeMarker())

@@ -80,7 +80,8 @@ std::optional<std::string> VupaVoiceInstaller::stageAsset(
   fs::remove(archive, error);
   fs::path source = unpacked / asset.top;
   if (!asset.sub.empty()) source /= asset.sub;
-  ok = ok && fs::is_directory(source, error);
+  // A link in the archive never makes the installer move or trust something outside it.
+  ok = ok && fs::is_directory(fs::symlink_status(source, error));
   if (ok) fs::rename(source, staging / asset.dest, error);
   ok = ok && !error;
   fs::remove_all(unpacked, error);

@@ -50,9 +50,15 @@ void writeTree(const fs::path &root, const std::map<std::string, std::string> &f
 
 }  // namespace
 
-std::string tarBz2(const std::map<std::string, std::string> &files) {
+std::string tarBz2(const std::map<std::string, std::string> &files,
+                   const std::map<std::string, std::string> &links) {
   TempDir scratch;
-  writeTree(fs::path(scratch.path()) / "tree", files);
+  const fs::path tree = fs::path(scratch.path()) / "tree";
+  writeTree(tree, files);
+  for (const auto &[name, target] : links) {
+    fs::create_directories((tree / name).parent_path());
+    fs::create_directory_symlink(target, tree / name);
+  }
   const std::string archive = scratch / "archive.tar.bz2";
   run({"/usr/bin/tar", "-cjf", archive, "-C", scratch / "tree", "."});
   return readFile(archive);

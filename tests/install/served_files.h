@@ -29,8 +29,10 @@ std::string sha256Of(const std::string &bytes);
 std::string readFile(const fs::path &file);
 void writeFile(const fs::path &file, const std::string &bytes);
 
-// A ".tar.bz2" archive of `files` (paths relative to the archive's root), made with tar.
-std::string tarBz2(const std::map<std::string, std::string> &files);
+// A ".tar.bz2" archive of `files` (paths relative to the archive's root) and of symbolic links
+// (path to target), made with tar.
+std::string tarBz2(const std::map<std::string, std::string> &files,
+                   const std::map<std::string, std::string> &links = {});
 // A zip archive of `files`, made with python3's zipfile module.
 std::string zipArchive(const std::map<std::string, std::string> &files);
 

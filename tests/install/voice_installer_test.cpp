@@ -108,6 +108,8 @@ TEST_F(VoiceInstaller, EveryFailureLeavesTheFolderAsItWas) {
   const std::string damaged = "tệp tải về bị hỏng (sai mã kiểm tra)";
   serve("nolib.tar.bz2", tarBz2({{"sherpa/libsherpa-onnx-c-api.so", "elf"}}));
   serve("notar.tar.bz2", "not an archive");
+  serve("linked.tar.bz2",
+        tarBz2({{"elsewhere/libsherpa-onnx-c-api.so", "elf"}}, {{"sherpa/lib", "../elsewhere"}}));
   auto servedAs = [&](const std::string &name) {
     return [this, name](VupaVoicePins &p) {
       std::string bytes = readFile(www / name);
@@ -126,6 +128,8 @@ TEST_F(VoiceInstaller, EveryFailureLeavesTheFolderAsItWas) {
        Midway::nothing, "tải không được (HTTP 500)"},
       {"library without lib", servedAs("nolib.tar.bz2"), Midway::nothing, "không giải nén được"},
       {"library not an archive", servedAs("notar.tar.bz2"), Midway::nothing, "không giải nén được"},
+      {"library folder is a link", servedAs("linked.tar.bz2"), Midway::nothing,
+       "không giải nén được"},
       {"cancelled", [](VupaVoicePins &) {}, Midway::cancel, "đã huỷ tải"},
       {"stalled", [](VupaVoicePins &) {}, Midway::stopWorker,
        "tải không được (máy chủ ngừng gửi dữ liệu)"},
