@@ -52,6 +52,12 @@ const std::string kNoRuntime = "bản Zelvan này không có bộ chạy dịch 
 
 }  // namespace
 
+std::int64_t totalBytes(const std::vector<VupaMTFile> &files) {
+  std::int64_t bytes = 0;
+  for (const VupaMTFile &file : files) bytes += file.size;
+  return bytes;
+}
+
 Replaceable<std::string(const std::string &)> &mtUrlMapping() {
   static Replaceable<std::string(const std::string &)> mapping(
       [](const std::string &url) { return url; });
@@ -156,8 +162,7 @@ std::optional<std::string> VupaMTInstaller::addCheck(const std::string &code,
   if (!files_.runtime().builtIn && !files_.runtime().downloadable()) return kNoRuntime;
   for (const std::string &pair : pairsOf(code))
     if (!files_.manifest().count(pair)) return "không có " + code + " trong models.json";
-  std::int64_t need = 0;
-  for (const VupaMTFile &file : files) need += file.size;
+  std::int64_t need = totalBytes(files);
   std::int64_t free = freeSpaceProbe()(files_.root());
   if (free < need + kSpareBytes)
     return "không đủ chỗ: cần khoảng " + std::to_string((need + kSpareBytes) / 1'000'000) +
@@ -169,14 +174,12 @@ void VupaMTInstaller::add(const std::string &code) {
   std::vector<VupaMTFile> files = filesNeeded(code);
   if (auto refused = addCheck(code, files)) return endJob(refused, 0);
   for (VupaMTFile &file : files) file.url = mtUrlMapping()(file.url);
-  std::int64_t need = 0;
-  for (const VupaMTFile &file : files) need += file.size;
   installing_ = true;
   fileNumber_ = 0;
   fileCount_ = int(files.size());
   filePercent_ = -1;
   fraction_ = 0;
-  worker_.run([this, code, files, total = std::max<std::int64_t>(need, 1)] {
+  worker_.run([this, code, files, total = std::max<std::int64_t>(totalBytes(files), 1)] {
     std::optional<std::string> message = prepareRoot(files_.root());
     if (!message) message = prepareStaging(files_.root(), false);
     if (!message) message = fetchAll(files, total);

@@ -33,6 +33,9 @@ struct VupaMTFile {
   bool operator==(const VupaMTFile &) const = default;
 };
 
+// The sum of the files' sizes.
+std::int64_t totalBytes(const std::vector<VupaMTFile> &files);
+
 enum class JobKind { add, remove };
 
 // Applied to every download URL when a job starts (tests point the hosts at a local server).

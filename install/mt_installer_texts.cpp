@@ -43,9 +43,8 @@ std::string VupaMTInstaller::statusText() {
   if (addRunning() && current_->code == "vi") return progressText();
   if (!files_.installedLanguages().empty())
     return "Đã cài: " + languageList() + ". Dịch ngay trên máy, không gửi chữ đi đâu.";
-  std::int64_t bytes = 0;
-  for (const VupaMTFile &file : filesNeeded("vi")) bytes += file.size;
-  return "Chưa cài. Tải khoảng " + std::to_string(std::llround(double(bytes) / 1e6)) +
+  return "Chưa cài. Tải khoảng " +
+         std::to_string(std::llround(double(totalBytes(filesNeeded("vi"))) / 1e6)) +
          " MB một lần; sau đó dịch không cần mạng.";
 }
 
