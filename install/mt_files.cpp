@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "file_digest.h"
+#include "install_root.h"
 #include "languages.h"
 #include "mt_paths.h"
-#include "platform/atomic_file.h"
+#include "mt_runtime_pins.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 
@@ -14,24 +16,21 @@ namespace {
 
 constexpr std::string_view kMarker = ".install";
 
-bool isDigest(std::string_view text) {
-  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
-
-// Markers are replaced in one step, readable by the user only.
-bool writeMarker(const std::filesystem::path &file, std::string_view text) {
-  return !writeFileAtomically(file, text, 0600);
-}
-
 std::string pair(std::string_view from, std::string_view to) {
   return std::string(from) + "-" + std::string(to);
 }
 
 }  // namespace
 
+bool VupaMTRuntime::downloadable() const {
+  return !builtIn && isSha256Hex(sha256);
+}
+
 VupaMTRuntime VupaMTRuntime::pinned() {
-  return {ZELVAN_CT2_WHEEL_SHA256, ZELVAN_CT2_LIBRARY,
-          ZELVAN_MT_RUNTIME_LINKED != 0 || environment("ZELVAN_MT_HELPER").has_value()};
+  // A helper named by ZELVAN_MT_HELPER is taken to carry its own run time.
+  const bool builtIn =
+      ZELVAN_MT_RUNTIME_BUILT_IN != 0 || environment("ZELVAN_MT_HELPER").has_value();
+  return {kRuntimeSha256, kRuntimeLibrary, builtIn, kRuntimeUrl, kRuntimeSize, kRuntimeMembers};
 }
 
 VupaMTFiles::VupaMTFiles(std::filesystem::path root, VupaMTManifest manifest, VupaMTRuntime runtime)
@@ -51,7 +50,7 @@ std::optional<std::string> VupaMTFiles::pairMarker(std::string_view pair) const 
 }
 
 std::optional<std::string> VupaMTFiles::runtimeMarker() const {
-  if (!isDigest(runtime_.sha256)) return std::nullopt;
+  if (!isSha256Hex(runtime_.sha256)) return std::nullopt;
   return runtime_.sha256 + "\n";
 }
 
@@ -65,7 +64,7 @@ bool VupaMTFiles::hasMarker(const std::filesystem::path &folder,
 }
 
 bool VupaMTFiles::isRuntimeInstalled() {
-  if (runtime_.linked) return true;
+  if (runtime_.builtIn) return true;
   std::call_once(converted_, [this] { convertOlderMarker(); });
   return hasMarker(libFolder(), runtimeMarker(), runtime_.library);
 }
@@ -97,12 +96,12 @@ int64_t VupaMTFiles::languageSizeMB(std::string_view code) const {
 
 bool VupaMTFiles::writePairMarker(std::string_view pair) const {
   std::optional<std::string> marker = pairMarker(pair);
-  return marker && writeMarker(pairFolder(pair) / kMarker, *marker);
+  return marker && !writeInstallMarker(pairFolder(pair) / kMarker, *marker);
 }
 
 bool VupaMTFiles::writeRuntimeMarker() const {
   std::optional<std::string> marker = runtimeMarker();
-  return marker && writeMarker(libFolder() / kMarker, *marker);
+  return marker && !writeInstallMarker(libFolder() / kMarker, *marker);
 }
 
 }  // namespace zelvan

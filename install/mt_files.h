@@ -19,13 +19,17 @@ namespace zelvan {
 // Install markers list a few digests; a larger file is no marker and is not read.
 inline constexpr std::uint64_t kMaxMarkerBytes = 64 << 10;
 
-// The pinned translation run time: the digest of the package it is unpacked from, and the file
-// name of its main library inside "lib". On Linux the run time is linked into the helper program
-// when that is built, so nothing is unpacked: it is installed exactly when the helper carries it.
+// The translation run time. Either zelvanMT carries it (built with CTranslate2), or it is
+// downloaded as a pinned package whose library files are unpacked into "lib".
 struct VupaMTRuntime {
-  std::string sha256;
-  std::string library;
-  bool linked = false;  // the helper program carries the run time itself
+  std::string sha256;    // digest of the package; not a digest when none is downloaded
+  std::string library;   // file name of the main library inside "lib"
+  bool builtIn = false;  // nothing to download: the run time is always there
+  std::string url{};     // the package's path on the package file host
+  std::int64_t size = 0;
+  std::string members{};  // the package's members that make up "lib" (an unzip pattern)
+
+  bool downloadable() const;
   // The values this build was configured with. A helper named by ZELVAN_MT_HELPER is taken to
   // carry its own run time.
   static VupaMTRuntime pinned();
@@ -42,7 +46,9 @@ class VupaMTFiles {
   std::filesystem::path libFolder() const { return root_ / "lib"; }
   std::filesystem::path pairFolder(std::string_view pair) const { return root_ / pair; }
   const VupaMTManifest &manifest() const { return manifest_; }
+  const VupaMTRuntime &runtime() const { return runtime_; }
 
+  // Always true when the run time is built in; else its marker and library are checked.
   bool isRuntimeInstalled();
   bool isPairInstalled(std::string_view pair);
   bool isLanguageInstalled(std::string_view code);

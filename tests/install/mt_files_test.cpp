@@ -113,6 +113,15 @@ TEST_F(TranslationFiles, UnpinnedRuntimeIsNeverInstalled) {
   EXPECT_FALSE(files("").writeRuntimeMarker());
 }
 
+TEST_F(TranslationFiles, BuiltInRuntimeNeedsNoFolder) {
+  installPair("en-vi", digest('1') + "\n" + digest('2') + "\n");
+  installPair("vi-en", digest('3') + "\n");
+  VupaMTFiles mt(root, manifest(), {"", kLibrary, true});
+  EXPECT_TRUE(mt.isRuntimeInstalled());
+  EXPECT_FALSE(mt.runtime().downloadable());
+  EXPECT_EQ(mt.installedLanguages(), (Codes{"en", "vi"}));
+}
+
 TEST_F(TranslationFiles, LanguageSizeRoundsToMegabytes) {
   VupaMTFiles mt = files();
   EXPECT_EQ(mt.languageSizeMB("vi"), 4);  // 3.5 MB
