@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -26,6 +27,7 @@ constexpr char kLetters[] = {kTableSyllables,
                              '\0'};
 constexpr size_t kFirstCapacity = 1024;
 Table g_tables[sizeof kLetters - 1];
+uint64_t g_generation = 0;
 
 uint32_t fnv1a(const char *key, size_t len) {
   uint32_t h = 0x811C9DC5u;
@@ -113,8 +115,16 @@ const Table *lookup(int letter, const char *key, long *slot) {
 }  // namespace
 
 Table *table_of(int letter) {
-  const char *at = letter > 0 && letter < 256 ? std::strchr(kLetters, letter) : nullptr;
-  return at ? &g_tables[at - kLetters] : nullptr;
+  // Every byte's table index, -1 for a letter that names none: this runs on every lookup.
+  static constexpr auto kIndex = [] {
+    std::array<int8_t, 256> index{};
+    index.fill(-1);
+    for (size_t i = 0; kLetters[i]; ++i)
+      index[static_cast<unsigned char>(kLetters[i])] = static_cast<int8_t>(i);
+    return index;
+  }();
+  int at = letter > 0 && letter < 256 ? kIndex[static_cast<size_t>(letter)] : -1;
+  return at >= 0 ? &g_tables[at] : nullptr;
 }
 
 // The slot holding the key or, when it is absent, the empty slot that ends its probe run (keys
@@ -144,6 +154,7 @@ long insert_key(Table &t, const char *key, size_t len) {
   if (!copy) return -1;
   t.slots[slot] = Slot{copy, nullptr, 0, static_cast<uint32_t>(len)};
   t.size++;
+  ++g_generation;
   return static_cast<long>(slot);
 }
 
@@ -162,6 +173,10 @@ uint32_t add_saturated(uint32_t count, uint64_t more) {
 
 uint64_t add_saturated64(uint64_t total, uint64_t more) {
   return total > UINT64_MAX - more ? UINT64_MAX : total + more;
+}
+
+uint64_t dict_generation() {
+  return g_generation;
 }
 
 size_t dict_capacity(int letter) {
@@ -208,8 +223,11 @@ uint32_t dict_raw_count(int letter, const char *key) {
 }
 
 uint32_t dict_count(int letter, const char *key) {
-  if (!dict_has(letter, key)) return 0;
-  uint32_t count = dict_raw_count(letter == kTableSyllables ? kTableFrequencies : letter, key);
+  long slot;
+  const Table *t = zelvan::lookup(letter, key, &slot);
+  if (!t) return 0;
+  uint32_t count =
+      letter == kTableSyllables ? dict_raw_count(kTableFrequencies, key) : t->slots[slot].count;
   return count ? count : 1;
 }
 
@@ -257,6 +275,7 @@ void dict_clear(int letter) {
     std::free(block);
   }
   *t = Table{};
+  ++zelvan::g_generation;
 }
 
 }  // extern "C"

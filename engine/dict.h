@@ -51,6 +51,9 @@ enum class OpenResult { kOpened, kOpenFailed, kNotRegular, kFailed };
 // would block or never end, and opening without blocking keeps even the open from waiting on a
 // pipe. On failure *f is null and error holds errno (0 for a file that is not regular).
 OpenResult open_regular(const char *path, const char *mode, FILE **f, int &error);
+// Changes whenever a key is added to or removed from any table, so that what was looked up
+// before can be known to still hold.
+uint64_t dict_generation();
 // Number of slots, for tests of the growth rule.
 size_t dict_capacity(int letter);
 

@@ -70,10 +70,8 @@ int vowel_groups(const char *keys) {
 // or mark that the last key took off again was then a real reading that the user turned down.
 bool syllable_before_last_key(const WordView &w) {
   if (vowel_groups(w.keys_lower) > 1) return false;
-  vupa_engine shorter = *w.e;
-  --shorter.key_count;
   v_syllable s;
-  vupa_compose(&shorter, &s, nullptr, 0);
+  compose_finish(*w.before_last, s);
   return v_plausible(&s) != 0;
 }
 
