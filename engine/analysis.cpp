@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dict.h"
+#include "text.h"
 
 namespace zelvan {
 
@@ -41,6 +42,7 @@ void compose_keys(const vupa_engine &e, WordCache &c, int n) {
   if (!extends) {
     c.method = e.method;
     c.composed = 0;
+    c.strict_composed = 0;
     compose_start(c.state, 0);
     c.view_ready = false;
   }
@@ -79,7 +81,11 @@ void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {
   compose_finish(c.state, w.s);
   w.st = c.state.st;
   v_render(&w.s, w.old_style, w.reading, sizeof w.reading);
-  v_render_lower(&w.s, w.old_style, w.reading_lower, sizeof w.reading_lower);
+  if (w.shape == kShapeLower) {  // no capital among the keys: no capital in the reading either
+    std::memcpy(w.reading_lower, w.reading, sizeof w.reading);
+  } else {
+    v_render_lower(&w.s, w.old_style, w.reading_lower, sizeof w.reading_lower);
+  }
   w.changed = std::strcmp(w.reading, w.keys) != 0;
   w.valid = v_valid(&w.s);
   w.english = dict_has(kTableEnglish, w.keys_lower);
@@ -94,6 +100,28 @@ const WordView &view_of(const vupa_engine &e) {
   compose_keys(e, c, n);
   if (!view_current(e, c, n, prior)) view_word(e, c, n, prior);
   return c.view;
+}
+
+void compose_strict(const WordView &w, v_syllable &out) {
+  WordCache &c = cache_of(*w.e);
+  if (c.strict_composed == 0) compose_start(c.strict, 1);
+  for (; c.strict_composed < c.composed; ++c.strict_composed)
+    compose_key(c.strict, c.method, c.keys[c.strict_composed]);
+  compose_finish(c.strict, out);
+}
+
+const char *lower_form_of(const vupa_engine &e, const char *word) {
+  WordCache &c = cache_of(e);
+  for (const LowerForm &known : c.lowers) {
+    if (known.known && std::strcmp(known.text, word) == 0) return known.lower;
+  }
+  LowerForm &form = c.lowers[c.next_lower];
+  c.next_lower = (c.next_lower + 1) % 2;
+  size_t length = std::strlen(word);
+  form.known = length < sizeof form.text;  // a longer word is not kept
+  if (form.known) std::memcpy(form.text, word, length + 1);
+  lower_form(word, form.lower, sizeof form.lower);
+  return form.lower;
 }
 
 }  // namespace zelvan

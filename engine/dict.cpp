@@ -66,8 +66,9 @@ size_t free_slot(const Table &t, const char *key, size_t len) {
 // Moves every entry into a slot array of twice the capacity; false when memory is exhausted.
 bool grow(Table &t) {
   size_t capacity = t.capacity ? t.capacity * 2 : kFirstCapacity;
-  Slot *slots = alloc_slots(capacity);
+  Slot *slots = capacity == kFirstCapacity && t.spare ? t.spare : alloc_slots(capacity);
   if (!slots) return false;
+  if (slots == t.spare) t.spare = nullptr;
   Table bigger = t;
   bigger.slots = slots;
   bigger.capacity = capacity;
@@ -161,6 +162,7 @@ long insert_key(Table &t, const char *key, size_t len) {
 bool set_value(Table &t, long slot, const char *value, size_t len) {
   char *copy = copy_bytes(value, len);
   if (!copy) return false;
+  if (!t.slots[slot].value) ++t.values;
   std::free(t.slots[slot].value);
   t.slots[slot].value = copy;
   return true;
@@ -186,6 +188,7 @@ size_t dict_capacity(int letter) {
 
 }  // namespace zelvan
 
+using zelvan::Slot;
 using zelvan::Table;
 
 extern "C" {
@@ -268,13 +271,21 @@ size_t dict_each(int letter, dict_each_fn fn, void *context) {
 void dict_clear(int letter) {
   Table *t = zelvan::table_of(letter);
   if (!t) return;
-  for (size_t i = 0; i < t->capacity; ++i) std::free(t->slots[i].value);
-  std::free(t->slots);
+  for (size_t i = 0; t->values && i < t->capacity; ++i) std::free(t->slots[i].value);
+  // The learned tables are cleared and filled again often (a new user, a test, every line of a
+  // conversion): their first slot array is kept, zeroed, for the next fill.
+  Slot *spare = t->spare;
+  if (!spare && t->capacity == zelvan::kFirstCapacity) {
+    spare = static_cast<Slot *>(std::memset(t->slots, 0, zelvan::kFirstCapacity * sizeof(Slot)));
+  } else {
+    std::free(t->slots);
+  }
   while (zelvan::KeyBlock *block = t->keys) {
     t->keys = block->next;
     std::free(block);
   }
   *t = Table{};
+  t->spare = spare;
   ++zelvan::g_generation;
 }
 

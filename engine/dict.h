@@ -30,6 +30,8 @@ struct Table {
   size_t size = 0;
   uint64_t total = 0;
   KeyBlock *keys = nullptr;
+  size_t values = 0;      // slots with a value
+  Slot *spare = nullptr;  // zeroed slots of the first capacity, kept by a clear for the next fill
 };
 
 // The table of a letter, or null for a letter that names none.

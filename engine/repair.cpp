@@ -45,7 +45,7 @@ bool irregular_word(const WordView &w, Decision &out) {
     return true;
   }
   v_syllable strict;
-  vupa_compose(w.e, &strict, nullptr, 1);
+  compose_strict(w, strict);
   char lower[VUPA_TEXT_SIZE];
   v_render_lower(&strict, w.old_style, lower, sizeof lower);
   if (!dict_has(kTableIrregular, lower)) return false;
