@@ -29,12 +29,15 @@ constexpr size_t kFirstCapacity = 1024;
 Table g_tables[sizeof kLetters - 1];
 uint64_t g_generation = 0;
 
+constexpr uint32_t kFnvBasis = 0x811C9DC5u;
+
+uint32_t fnv1a_step(uint32_t h, char c) {
+  return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+}
+
 uint32_t fnv1a(const char *key, size_t len) {
-  uint32_t h = 0x811C9DC5u;
-  for (size_t i = 0; i < len; ++i) {
-    h ^= static_cast<unsigned char>(key[i]);
-    h *= 16777619u;
-  }
+  uint32_t h = kFnvBasis;
+  for (size_t i = 0; i < len; ++i) h = fnv1a_step(h, key[i]);
   return h;
 }
 
@@ -107,12 +110,6 @@ char *copy_bytes(const char *text, size_t len) {
   return copy;
 }
 
-const Table *lookup(int letter, const char *key, long *slot) {
-  const Table *t = table_of(letter);
-  *slot = (t && key) ? find_slot(*t, key, std::strlen(key)) : -1;
-  return *slot < 0 ? nullptr : t;
-}
-
 }  // namespace
 
 Table *table_of(int letter) {
@@ -130,15 +127,50 @@ Table *table_of(int letter) {
 
 // The slot holding the key or, when it is absent, the empty slot that ends its probe run (keys
 // are never removed, so a present key always comes before that slot).
-size_t probe(const Table &t, const char *key, size_t len) {
+size_t probe_from(const Table &t, const char *key, size_t len, uint32_t hash) {
   size_t mask = t.capacity - 1;
-  size_t i = fnv1a(key, len) & mask;
+  size_t i = hash & mask;
   for (; t.slots[i].key != nullptr; i = (i + 1) & mask) {
     const Slot &slot = t.slots[i];
     if (slot.length == len && std::memcmp(slot.key, key, len) == 0) break;
   }
   return i;
 }
+
+size_t probe(const Table &t, const char *key, size_t len) {
+  return probe_from(t, key, len, fnv1a(key, len));
+}
+
+namespace {
+
+// A NUL-terminated key's length and hash, in one pass over it.
+struct KeyHash {
+  size_t length;
+  uint32_t hash;
+};
+
+KeyHash hash_of(const char *key) {
+  KeyHash k{0, kFnvBasis};
+  for (; key[k.length]; ++k.length) k.hash = fnv1a_step(k.hash, key[k.length]);
+  return k;
+}
+
+const Table *lookup_hashed(int letter, const char *key, KeyHash k, long *slot) {
+  const Table *t = table_of(letter);
+  *slot = -1;
+  if (t && t->size > 0 && k.length > 0) {
+    size_t i = probe_from(*t, key, k.length, k.hash);
+    if (t->slots[i].key) *slot = static_cast<long>(i);
+  }
+  return *slot < 0 ? nullptr : t;
+}
+
+const Table *lookup(int letter, const char *key, long *slot) {
+  *slot = -1;
+  return key ? lookup_hashed(letter, key, hash_of(key), slot) : nullptr;
+}
+
+}  // namespace
 
 long find_slot(const Table &t, const char *key, size_t len) {
   if (t.size == 0 || len == 0) return -1;
@@ -226,11 +258,14 @@ uint32_t dict_raw_count(int letter, const char *key) {
 }
 
 uint32_t dict_count(int letter, const char *key) {
+  if (!key) return 0;
+  zelvan::KeyHash k = zelvan::hash_of(key);
   long slot;
-  const Table *t = zelvan::lookup(letter, key, &slot);
+  const Table *t = zelvan::lookup_hashed(letter, key, k, &slot);
   if (!t) return 0;
-  uint32_t count =
-      letter == kTableSyllables ? dict_raw_count(kTableFrequencies, key) : t->slots[slot].count;
+  // A syllable's count is in the frequencies, under the same key.
+  if (letter == kTableSyllables) t = zelvan::lookup_hashed(kTableFrequencies, key, k, &slot);
+  uint32_t count = t ? t->slots[slot].count : 0;
   return count ? count : 1;
 }
 
