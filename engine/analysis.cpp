@@ -80,9 +80,9 @@ void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {
   c.view_ready = true;
   compose_finish(c.state, w.s);
   w.st = c.state.st;
-  v_render(&w.s, w.old_style, w.reading, sizeof w.reading);
+  size_t length = v_render(&w.s, w.old_style, w.reading, sizeof w.reading);
   if (w.shape == kShapeLower) {  // no capital among the keys: no capital in the reading either
-    std::memcpy(w.reading_lower, w.reading, sizeof w.reading);
+    std::memcpy(w.reading_lower, w.reading, length + 1);
   } else {
     v_render_lower(&w.s, w.old_style, w.reading_lower, sizeof w.reading_lower);
   }
