@@ -70,8 +70,8 @@ bool learned_choice(const WordView &w, Decision &out) {
 // Code-like context and words typed in capitals. True when the decision is made here.
 bool technical_context(const WordView &w, uint32_t following, Decision &out, bool want) {
   if (!w.changed || !w.autolang) return false;
-  bool in_v = w.valid && dict_has(kTableSyllables, w.reading_lower);
-  uint32_t cnt = in_v ? dict_count(kTableSyllables, w.reading_lower) : 0;
+  uint32_t cnt = w.valid ? dict_count(kTableSyllables, w.reading_lower) : 0;
+  bool in_v = cnt > 0;
   bool code = code_like(w, following, plainly_vietnamese(w, cnt));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
   // A frequent word typed in capitals with one tone key, wherever it was typed (VIEETJ,

@@ -89,8 +89,10 @@ char *store_key(Table &t, const char *key, size_t len) {
   KeyBlock *block = t.keys;
   if (!block || block->size - block->used < len + 1) {
     size_t size = len + 1 > kKeyBlockSize ? len + 1 : kKeyBlockSize;
-    block = static_cast<KeyBlock *>(std::malloc(sizeof(KeyBlock) + size));
+    bool reuse = size == kKeyBlockSize && t.spare_keys;
+    block = reuse ? t.spare_keys : static_cast<KeyBlock *>(std::malloc(sizeof(KeyBlock) + size));
     if (!block) return nullptr;
+    if (reuse) t.spare_keys = nullptr;
     *block = KeyBlock{t.keys, 0, size, reinterpret_cast<char *>(block + 1)};
     t.keys = block;
   }
@@ -308,19 +310,25 @@ void dict_clear(int letter) {
   if (!t) return;
   for (size_t i = 0; t->values && i < t->capacity; ++i) std::free(t->slots[i].value);
   // The learned tables are cleared and filled again often (a new user, a test, every line of a
-  // conversion): their first slot array is kept, zeroed, for the next fill.
+  // conversion): their first slot array, zeroed, and one key block are kept for the next fill.
   Slot *spare = t->spare;
   if (!spare && t->capacity == zelvan::kFirstCapacity) {
     spare = static_cast<Slot *>(std::memset(t->slots, 0, zelvan::kFirstCapacity * sizeof(Slot)));
   } else {
     std::free(t->slots);
   }
+  zelvan::KeyBlock *spare_keys = t->spare_keys;
   while (zelvan::KeyBlock *block = t->keys) {
     t->keys = block->next;
-    std::free(block);
+    if (!spare_keys && block->size == zelvan::kKeyBlockSize) {
+      spare_keys = block;
+    } else {
+      std::free(block);
+    }
   }
   *t = Table{};
   t->spare = spare;
+  t->spare_keys = spare_keys;
   ++zelvan::g_generation;
 }
 

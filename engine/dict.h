@@ -32,6 +32,7 @@ struct Table {
   KeyBlock *keys = nullptr;
   size_t values = 0;      // slots with a value
   Slot *spare = nullptr;  // zeroed slots of the first capacity, kept by a clear for the next fill
+  KeyBlock *spare_keys = nullptr;  // an emptied key block of the usual size, kept likewise
 };
 
 // The table of a letter, or null for a letter that names none.
