@@ -3,6 +3,7 @@
 // the bookkeeping of context for the words that follow.
 #include <cstring>
 
+#include "analysis.h"
 #include "pipeline.h"
 #include "text.h"
 
@@ -72,13 +73,11 @@ void begin(vupa_engine &e, const char *term, WordCommit &w) {
   w.term = term;
   const char *p = term;
   decide_language(e, *term ? utf8_get(&p) : 0, true, w.decision);
-  w.prior = english_prior(e);
-  v_syllable s;
-  vupa_compose_stats st;
-  vupa_compose(&e, &s, &st, 0);
-  w.doubled = st.mark_adjacent != 0;
-  v_render(&s, (e.options & VUPA_OPT_OLDTONE) != 0, w.reading, sizeof w.reading);
-  w.changed = w.key_count <= V_MAX_LETTERS && std::strcmp(w.reading, w.keys) != 0;
+  const WordView &view = view_of(e);  // what the decision read
+  w.prior = view.prior;
+  w.doubled = view.st.mark_adjacent != 0;
+  copy_cut(w.reading, sizeof w.reading, view.reading);
+  w.changed = w.key_count <= V_MAX_LETTERS && view.changed;
 }
 
 void capitalize_sentence_start(vupa_engine &e, WordCommit &w) {

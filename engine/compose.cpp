@@ -1,9 +1,9 @@
-// Composition of the current word's raw keys into one syllable, for Telex and VNI. The whole key
-// sequence is replayed from the first key on every call; nothing is patched incrementally.
+// Composition of a word's raw keys into one syllable, for Telex and VNI, one key at a time: the
+// state after some keys takes the next key, and a copy of it is finished into the syllable.
 #include <array>
 
+#include "analysis.h"
 #include "letters.h"
-#include "pipeline.h"
 
 using namespace zelvan;
 
@@ -294,24 +294,39 @@ bool zelvan::is_tone_key(int method, char key) {
   return actions_of(method)[static_cast<unsigned char>(key)].action == kTone;
 }
 
+namespace zelvan {
+
+void compose_start(ComposeState &c, int strict) {
+  c.s.count = 0;
+  c.s.tone = 0;
+  c.st = vupa_compose_stats{};
+  c.st.horn_u_pos = -1;
+  c.st.strict = strict ? 1 : 0;
+}
+
+void compose_key(ComposeState &c, int method, char key) {
+  Composer composer{c.s, c.st, c.st.strict != 0};
+  composer.apply(actions_of(method)[static_cast<unsigned char>(lower_key(key))], key);
+  c.st.prev_key = static_cast<unsigned char>(lower_key(key));
+}
+
+void compose_finish(const ComposeState &c, v_syllable &out) {
+  out = c.s;
+  vupa_compose_stats st = c.st;
+  Composer{out, st, c.st.strict != 0}.finish();
+}
+
+}  // namespace zelvan
+
 extern "C" void vupa_compose(const vupa_engine *e, v_syllable *out, vupa_compose_stats *stats,
                              int strict) {
   if (!out) return;
-  out->count = 0;
-  out->tone = 0;
-  vupa_compose_stats st{};
-  st.horn_u_pos = -1;
-  st.strict = strict ? 1 : 0;
+  ComposeState c;
+  compose_start(c, strict);
   if (e) {
-    Composer c{*out, st, strict != 0};
-    const KeyActions &actions = actions_of(e->method);
     int n = e->key_count < 0 ? 0 : e->key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e->key_count;
-    for (int i = 0; i < n; ++i) {
-      char key = e->keys[i];
-      c.apply(actions[static_cast<unsigned char>(lower_key(key))], key);
-      st.prev_key = static_cast<unsigned char>(lower_key(key));
-    }
-    c.finish();
+    for (int i = 0; i < n; ++i) compose_key(c, e->method, e->keys[i]);
   }
-  if (stats) *stats = st;
+  compose_finish(c, *out);
+  if (stats) *stats = c.st;
 }

@@ -22,22 +22,6 @@ constexpr double kNameInSentenceShare = 0.3;
 // Letters from which a VNI tone digit on a frequent word shows a Vietnamese word in code.
 constexpr int kMinVniToneLetters = 3;
 
-KeyShape key_shape(const char *keys, int n) {
-  bool upper = false, lower = false, upper_after_lower = false;
-  for (int i = 0; i < n; ++i) {
-    char c = keys[i];
-    if (c >= 'A' && c <= 'Z') {
-      upper_after_lower = upper_after_lower || lower;
-      upper = true;
-    } else if (c >= 'a' && c <= 'z') {
-      lower = true;
-    }
-  }
-  if (!upper) return kShapeLower;
-  if (!lower) return kShapeCapitals;
-  return upper_after_lower ? kShapeInnerCapital : kShapeLeadingCapital;
-}
-
 // Characters that join the parts of identifiers, options and file names (user_id, --width=N,
 // file.cs), and a digit right after the word (item1). A word that plainly means Vietnamese still
 // composes next to them, so placeholders such as TẬP_TIN, KIỂU_DÁNG_1 or HỘP1 and abbreviations
@@ -73,30 +57,6 @@ bool plainly_vietnamese(const WordView &w, uint32_t cnt) {
   return !w.english && w.st.tone_count == 1 && cnt >= kFrequentFrom && long_enough;
 }
 
-void view_word(const vupa_engine &e, WordView &w) {
-  w.e = &e;
-  int n = e.key_count < 0 ? 0 : e.key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e.key_count;
-  w.count = n;
-  for (int i = 0; i < n; ++i) {
-    char c = e.keys[i];
-    w.keys[i] = c;
-    w.keys_lower[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-  }
-  w.keys[n] = w.keys_lower[n] = '\0';
-  w.autolang = e.options & VUPA_OPT_AUTOLANG;
-  w.spell = e.options & VUPA_OPT_SPELL;
-  w.old_style = e.options & VUPA_OPT_OLDTONE;
-  w.shape = key_shape(w.keys, n);
-  w.prior = english_prior(e);
-  if (n > V_MAX_LETTERS) return;
-  vupa_compose(&e, &w.s, &w.st, 0);
-  v_render(&w.s, w.old_style, w.reading, sizeof w.reading);
-  v_render_lower(&w.s, w.old_style, w.reading_lower, sizeof w.reading_lower);
-  w.changed = std::strcmp(w.reading, w.keys) != 0;
-  w.valid = v_valid(&w.s);
-  w.english = dict_has(kTableEnglish, w.keys_lower);
-}
-
 // A choice the user taught the engine for these keys.
 bool learned_choice(const WordView &w, Decision &out) {
   if (!(w.e->options & VUPA_OPT_LEARN) || !w.changed) return false;
@@ -110,8 +70,8 @@ bool learned_choice(const WordView &w, Decision &out) {
 // Code-like context and words typed in capitals. True when the decision is made here.
 bool technical_context(const WordView &w, uint32_t following, Decision &out, bool want) {
   if (!w.changed || !w.autolang) return false;
-  bool in_v = w.valid && dict_has(kTableSyllables, w.reading_lower);
-  uint32_t cnt = in_v ? dict_count(kTableSyllables, w.reading_lower) : 0;
+  uint32_t cnt = w.valid ? dict_count(kTableSyllables, w.reading_lower) : 0;
+  bool in_v = cnt > 0;
   bool code = code_like(w, following, plainly_vietnamese(w, cnt));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
   // A frequent word typed in capitals with one tone key, wherever it was typed (VIEETJ,
@@ -211,8 +171,7 @@ double english_prior(const vupa_engine &e) {
 void decide_language(const vupa_engine &e, uint32_t following, bool want, Decision &out) {
   out.text[0] = '\0';  // the rest of the text buffer is left as it is: this runs on every key
   out.mode = out.fixed = out.reason = out.ambiguous = 0;
-  WordView w;  // filled by view_word; not cleared as a whole, since this runs on every key
-  view_word(e, w);
+  const WordView &w = view_of(e);
   if (w.count > V_MAX_LETTERS) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonAsTyped);
   if (learned_choice(w, out) || technical_context(w, following, out, want)) return;
   if (!w.valid) return decide_invalid(w, out, w.autolang && code_like(w, following, false));

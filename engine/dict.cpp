@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -26,13 +27,17 @@ constexpr char kLetters[] = {kTableSyllables,
                              '\0'};
 constexpr size_t kFirstCapacity = 1024;
 Table g_tables[sizeof kLetters - 1];
+uint64_t g_generation = 0;
+
+constexpr uint32_t kFnvBasis = 0x811C9DC5u;
+
+uint32_t fnv1a_step(uint32_t h, char c) {
+  return (h ^ static_cast<unsigned char>(c)) * 16777619u;
+}
 
 uint32_t fnv1a(const char *key, size_t len) {
-  uint32_t h = 0x811C9DC5u;
-  for (size_t i = 0; i < len; ++i) {
-    h ^= static_cast<unsigned char>(key[i]);
-    h *= 16777619u;
-  }
+  uint32_t h = kFnvBasis;
+  for (size_t i = 0; i < len; ++i) h = fnv1a_step(h, key[i]);
   return h;
 }
 
@@ -64,8 +69,9 @@ size_t free_slot(const Table &t, const char *key, size_t len) {
 // Moves every entry into a slot array of twice the capacity; false when memory is exhausted.
 bool grow(Table &t) {
   size_t capacity = t.capacity ? t.capacity * 2 : kFirstCapacity;
-  Slot *slots = alloc_slots(capacity);
+  Slot *slots = capacity == kFirstCapacity && t.spare ? t.spare : alloc_slots(capacity);
   if (!slots) return false;
+  if (slots == t.spare) t.spare = nullptr;
   Table bigger = t;
   bigger.slots = slots;
   bigger.capacity = capacity;
@@ -83,8 +89,10 @@ char *store_key(Table &t, const char *key, size_t len) {
   KeyBlock *block = t.keys;
   if (!block || block->size - block->used < len + 1) {
     size_t size = len + 1 > kKeyBlockSize ? len + 1 : kKeyBlockSize;
-    block = static_cast<KeyBlock *>(std::malloc(sizeof(KeyBlock) + size));
+    bool reuse = size == kKeyBlockSize && t.spare_keys;
+    block = reuse ? t.spare_keys : static_cast<KeyBlock *>(std::malloc(sizeof(KeyBlock) + size));
     if (!block) return nullptr;
+    if (reuse) t.spare_keys = nullptr;
     *block = KeyBlock{t.keys, 0, size, reinterpret_cast<char *>(block + 1)};
     t.keys = block;
   }
@@ -104,30 +112,67 @@ char *copy_bytes(const char *text, size_t len) {
   return copy;
 }
 
-const Table *lookup(int letter, const char *key, long *slot) {
-  const Table *t = table_of(letter);
-  *slot = (t && key) ? find_slot(*t, key, std::strlen(key)) : -1;
-  return *slot < 0 ? nullptr : t;
-}
-
 }  // namespace
 
 Table *table_of(int letter) {
-  const char *at = letter > 0 && letter < 256 ? std::strchr(kLetters, letter) : nullptr;
-  return at ? &g_tables[at - kLetters] : nullptr;
+  // Every byte's table index, -1 for a letter that names none: this runs on every lookup.
+  static constexpr auto kIndex = [] {
+    std::array<int8_t, 256> index{};
+    index.fill(-1);
+    for (size_t i = 0; kLetters[i]; ++i)
+      index[static_cast<unsigned char>(kLetters[i])] = static_cast<int8_t>(i);
+    return index;
+  }();
+  int at = letter > 0 && letter < 256 ? kIndex[static_cast<size_t>(letter)] : -1;
+  return at >= 0 ? &g_tables[at] : nullptr;
 }
 
 // The slot holding the key or, when it is absent, the empty slot that ends its probe run (keys
 // are never removed, so a present key always comes before that slot).
-size_t probe(const Table &t, const char *key, size_t len) {
+size_t probe_from(const Table &t, const char *key, size_t len, uint32_t hash) {
   size_t mask = t.capacity - 1;
-  size_t i = fnv1a(key, len) & mask;
+  size_t i = hash & mask;
   for (; t.slots[i].key != nullptr; i = (i + 1) & mask) {
     const Slot &slot = t.slots[i];
     if (slot.length == len && std::memcmp(slot.key, key, len) == 0) break;
   }
   return i;
 }
+
+size_t probe(const Table &t, const char *key, size_t len) {
+  return probe_from(t, key, len, fnv1a(key, len));
+}
+
+namespace {
+
+// A NUL-terminated key's length and hash, in one pass over it.
+struct KeyHash {
+  size_t length;
+  uint32_t hash;
+};
+
+KeyHash hash_of(const char *key) {
+  KeyHash k{0, kFnvBasis};
+  for (; key[k.length]; ++k.length) k.hash = fnv1a_step(k.hash, key[k.length]);
+  return k;
+}
+
+const Table *lookup_hashed(int letter, const char *key, KeyHash k, long *slot) {
+  const Table *t = table_of(letter);
+  *slot = -1;
+  if (t && t->size > 0 && k.length > 0) {
+    size_t i = probe_from(*t, key, k.length, k.hash);
+    if (t->slots[i].key) *slot = static_cast<long>(i);
+  }
+  return *slot < 0 ? nullptr : t;
+}
+
+const Table *lookup(int letter, const char *key, long *slot) {
+  *slot = -1;
+  return key ? lookup_hashed(letter, key, hash_of(key), slot) : nullptr;
+}
+
+}  // namespace
 
 long find_slot(const Table &t, const char *key, size_t len) {
   if (t.size == 0 || len == 0) return -1;
@@ -144,12 +189,14 @@ long insert_key(Table &t, const char *key, size_t len) {
   if (!copy) return -1;
   t.slots[slot] = Slot{copy, nullptr, 0, static_cast<uint32_t>(len)};
   t.size++;
+  ++g_generation;
   return static_cast<long>(slot);
 }
 
 bool set_value(Table &t, long slot, const char *value, size_t len) {
   char *copy = copy_bytes(value, len);
   if (!copy) return false;
+  if (!t.slots[slot].value) ++t.values;
   std::free(t.slots[slot].value);
   t.slots[slot].value = copy;
   return true;
@@ -164,6 +211,10 @@ uint64_t add_saturated64(uint64_t total, uint64_t more) {
   return total > UINT64_MAX - more ? UINT64_MAX : total + more;
 }
 
+uint64_t dict_generation() {
+  return g_generation;
+}
+
 size_t dict_capacity(int letter) {
   const Table *t = table_of(letter);
   return t ? t->capacity : 0;
@@ -171,6 +222,7 @@ size_t dict_capacity(int letter) {
 
 }  // namespace zelvan
 
+using zelvan::Slot;
 using zelvan::Table;
 
 extern "C" {
@@ -208,8 +260,14 @@ uint32_t dict_raw_count(int letter, const char *key) {
 }
 
 uint32_t dict_count(int letter, const char *key) {
-  if (!dict_has(letter, key)) return 0;
-  uint32_t count = dict_raw_count(letter == kTableSyllables ? kTableFrequencies : letter, key);
+  if (!key) return 0;
+  zelvan::KeyHash k = zelvan::hash_of(key);
+  long slot;
+  const Table *t = zelvan::lookup_hashed(letter, key, k, &slot);
+  if (!t) return 0;
+  // A syllable's count is in the frequencies, under the same key.
+  if (letter == kTableSyllables) t = zelvan::lookup_hashed(kTableFrequencies, key, k, &slot);
+  uint32_t count = t ? t->slots[slot].count : 0;
   return count ? count : 1;
 }
 
@@ -250,13 +308,28 @@ size_t dict_each(int letter, dict_each_fn fn, void *context) {
 void dict_clear(int letter) {
   Table *t = zelvan::table_of(letter);
   if (!t) return;
-  for (size_t i = 0; i < t->capacity; ++i) std::free(t->slots[i].value);
-  std::free(t->slots);
+  for (size_t i = 0; t->values && i < t->capacity; ++i) std::free(t->slots[i].value);
+  // The learned tables are cleared and filled again often (a new user, a test, every line of a
+  // conversion): their first slot array, zeroed, and one key block are kept for the next fill.
+  Slot *spare = t->spare;
+  if (!spare && t->capacity == zelvan::kFirstCapacity) {
+    spare = static_cast<Slot *>(std::memset(t->slots, 0, zelvan::kFirstCapacity * sizeof(Slot)));
+  } else {
+    std::free(t->slots);
+  }
+  zelvan::KeyBlock *spare_keys = t->spare_keys;
   while (zelvan::KeyBlock *block = t->keys) {
     t->keys = block->next;
-    std::free(block);
+    if (!spare_keys && block->size == zelvan::kKeyBlockSize) {
+      spare_keys = block;
+    } else {
+      std::free(block);
+    }
   }
   *t = Table{};
+  t->spare = spare;
+  t->spare_keys = spare_keys;
+  ++zelvan::g_generation;
 }
 
 }  // extern "C"

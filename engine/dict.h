@@ -30,6 +30,9 @@ struct Table {
   size_t size = 0;
   uint64_t total = 0;
   KeyBlock *keys = nullptr;
+  size_t values = 0;      // slots with a value
+  Slot *spare = nullptr;  // zeroed slots of the first capacity, kept by a clear for the next fill
+  KeyBlock *spare_keys = nullptr;  // an emptied key block of the usual size, kept likewise
 };
 
 // The table of a letter, or null for a letter that names none.
@@ -51,6 +54,9 @@ enum class OpenResult { kOpened, kOpenFailed, kNotRegular, kFailed };
 // would block or never end, and opening without blocking keeps even the open from waiting on a
 // pipe. On failure *f is null and error holds errno (0 for a file that is not regular).
 OpenResult open_regular(const char *path, const char *mode, FILE **f, int &error);
+// Changes whenever a key is added to or removed from any table, so that what was looked up
+// before can be known to still hold.
+uint64_t dict_generation();
 // Number of slots, for tests of the growth rule.
 size_t dict_capacity(int letter);
 

@@ -2,13 +2,23 @@
 // re-renders its composing text, or commits the word together with the key.
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
+#include "analysis.h"
 #include "pipeline.h"
 #include "text.h"
 
 using namespace zelvan;
 
 namespace {
+
+// The engine record and, after it in the same allocation, what the engine keeps between keys
+// beyond the record's own fields.
+struct EngineBlock {
+  vupa_engine record;
+  WordCache cache;
+};
+static_assert(std::is_standard_layout_v<EngineBlock>, "the record is at the start of its block");
 
 bool is_letter(uint32_t cp) {
   return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z');
@@ -61,16 +71,22 @@ void drop_keys(vupa_engine &e) {
   e.key_count = 0;
 }
 
+WordCache &cache_of(const vupa_engine &e) {
+  // The record is the block's first member, and the block itself is never const.
+  return reinterpret_cast<EngineBlock *>(const_cast<vupa_engine *>(&e))->cache;
+}
+
 }  // namespace zelvan
 
 extern "C" vupa_engine *vupa_new(void) {
-  auto *e = static_cast<vupa_engine *>(std::calloc(1, sizeof(vupa_engine)));
-  if (e) e->options = VUPA_OPT_DEFAULT;
-  return e;
+  auto *block = static_cast<EngineBlock *>(std::calloc(1, sizeof(EngineBlock)));
+  if (!block) return nullptr;
+  block->record.options = VUPA_OPT_DEFAULT;
+  return &block->record;
 }
 
 extern "C" void vupa_free(vupa_engine *e) {
-  std::free(e);
+  std::free(reinterpret_cast<EngineBlock *>(e));
 }
 
 extern "C" void vupa_set_method(vupa_engine *e, int method) {

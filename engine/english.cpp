@@ -28,14 +28,14 @@ extern "C" int vupa_english_wins(const vupa_engine *e, const char *kl, const cha
                                  const char *v2, int adjacent, double prior) {
   if (!kl || !*kl) return 0;
   bool learn = e && (e->options & VUPA_OPT_LEARN);
-  uint32_t ce = count_of(kTableEnglish, kl), cr = count_of(kTableOtherWords, kl);
+  uint32_t ce = count_of(kTableEnglish, kl);
   uint32_t personal = learn ? count_of(kTablePersonal, kl) : 0;
   if (ce == 0 && personal == 0) return 0;
   if (!dict_loaded(kTableSyllables)) return 0;
   uint32_t cv = std::max(count_of(kTableSyllables, v1), count_of(kTableSyllables, v2));
   if (cv == 0) return 1;  // no such Vietnamese word
   // The keys appear more often as a foreign word in Vietnamese text than the reading does.
-  if (ce > 0 && prior > kLowPrior && cr > cv) return 1;
+  if (ce > 0 && prior > kLowPrior && count_of(kTableOtherWords, kl) > cv) return 1;
   double pv = static_cast<double>(cv) / static_cast<double>(dict_total(kTableSyllables));
   double pe = static_cast<double>(ce) / static_cast<double>(dict_total(kTableEnglish));
   double sp = learn ? static_cast<double>(dict_sum(kTablePersonal)) : 0.0;

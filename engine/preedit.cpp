@@ -1,6 +1,7 @@
 // The composing text of the word being typed.
 #include <cstring>
 
+#include "analysis.h"
 #include "pipeline.h"
 #include "text.h"
 
@@ -34,10 +35,9 @@ void vupa_render_preedit(vupa_engine &e, vupa_edit &edit) {
   if (!decided && e.key_count > V_MAX_LETTERS) {
     raw_keys(e, edit.preedit, sizeof edit.preedit);
   } else if (!decided) {
-    v_syllable s;
-    vupa_compose(&e, &s, nullptr, 0);
-    v_render(&s, (e.options & VUPA_OPT_OLDTONE) != 0, edit.preedit, sizeof edit.preedit);
-    if ((e.options & VUPA_OPT_AUTOLANG) && !v_plausible(&s))
+    const WordView &view = view_of(e);
+    copy_cut(edit.preedit, sizeof edit.preedit, view.reading);
+    if ((e.options & VUPA_OPT_AUTOLANG) && !v_plausible(&view.s))
       raw_keys(e, edit.preedit, sizeof edit.preedit);
   }
   bool starts_sentence = (e.options & VUPA_OPT_PUNCT) && e.capitalize_next;

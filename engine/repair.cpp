@@ -45,7 +45,7 @@ bool irregular_word(const WordView &w, Decision &out) {
     return true;
   }
   v_syllable strict;
-  vupa_compose(w.e, &strict, nullptr, 1);
+  compose_strict(w, strict);
   char lower[VUPA_TEXT_SIZE];
   v_render_lower(&strict, w.old_style, lower, sizeof lower);
   if (!dict_has(kTableIrregular, lower)) return false;
@@ -70,10 +70,8 @@ int vowel_groups(const char *keys) {
 // or mark that the last key took off again was then a real reading that the user turned down.
 bool syllable_before_last_key(const WordView &w) {
   if (vowel_groups(w.keys_lower) > 1) return false;
-  vupa_engine shorter = *w.e;
-  --shorter.key_count;
   v_syllable s;
-  vupa_compose(&shorter, &s, nullptr, 0);
+  compose_finish(*w.before_last, s);
   return v_plausible(&s) != 0;
 }
 

@@ -8,22 +8,38 @@ using namespace zelvan;
 
 namespace {
 
+// The spelling lists sorted, so that a lookup is a binary search: validity is checked on every
+// key.
 template <size_t N>
-bool in_list(const std::array<uint64_t, N> &list, uint64_t key) {
-  return std::find(list.begin(), list.end(), key) != list.end();
+constexpr std::array<uint64_t, N> sorted(std::array<uint64_t, N> keys) {
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
+template <size_t N>
+bool in_list(const std::array<uint64_t, N> &sorted_keys, uint64_t key) {
+  return std::binary_search(sorted_keys.begin(), sorted_keys.end(), key);
+}
+
+constexpr auto kSortedOnsets = sorted(kOnsetKeys);
+constexpr auto kSortedCodas = sorted(kCodaKeys);
+
+struct NucleusKey {
+  uint64_t key;
+  NucleusKind kind;
+};
+
 constexpr auto kNucleusKeys = [] {
-  std::array<uint64_t, std::size(kNuclei)> out{};
-  for (size_t i = 0; i < out.size(); ++i) out[i] = pack(kNuclei[i].text);
+  std::array<NucleusKey, std::size(kNuclei)> out{};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = {pack(kNuclei[i].text), kNuclei[i].kind};
+  std::sort(out.begin(), out.end(), [](auto &a, auto &b) { return a.key < b.key; });
   return out;
 }();
 
-const Nucleus *find_nucleus(uint64_t key) {
-  for (size_t i = 0; i < kNucleusKeys.size(); ++i) {
-    if (kNucleusKeys[i] == key) return &kNuclei[i];
-  }
-  return nullptr;
+const NucleusKey *find_nucleus(uint64_t key) {
+  auto it = std::lower_bound(kNucleusKeys.begin(), kNucleusKeys.end(), key,
+                             [](const NucleusKey &n, uint64_t k) { return n.key < k; });
+  return it != kNucleusKeys.end() && it->key == key ? &*it : nullptr;
 }
 
 bool has_foreign_letter(const v_syllable &s) {
@@ -49,7 +65,7 @@ bool coda_fits(std::string_view onset, std::string_view nucleus, std::string_vie
   bool stop = coda == "c" || coda == "ch" || coda == "p" || coda == "t";
   if (stop && tone != 0 && tone != 1 && tone != 5) return false;
   static constexpr std::string_view kPalatal[] = {"a", "ê", "i", "y", "oa", "uê", "uy"};
-  static constexpr auto kPalatalKeys = pack_all(kPalatal);
+  static constexpr auto kPalatalKeys = sorted(pack_all(kPalatal));
   if ((coda == "ch" || coda == "nh") && !in_list(kPalatalKeys, pack(nucleus))) return false;
   bool front_only = nucleus == "i" || nucleus == "y" || nucleus == "ê";
   return !((coda == "c" || coda == "ng") && front_only);
@@ -105,8 +121,8 @@ extern "C" int v_valid(const v_syllable *s) {
   if (!ok || has_foreign_letter(*s) || has_stray_stroke(*s)) return 0;
   Plain onset = plain_of(*s, 0, start), nucleus = plain_of(*s, start, end);
   Plain coda = plain_of(*s, end, s->count);
-  if (!in_list(kOnsetKeys, onset.key()) || !in_list(kCodaKeys, coda.key())) return 0;
-  const Nucleus *n = find_nucleus(nucleus.key());
+  if (!in_list(kSortedOnsets, onset.key()) || !in_list(kSortedCodas, coda.key())) return 0;
+  const NucleusKey *n = find_nucleus(nucleus.key());
   if (!n) return 0;
   bool has_coda = coda.size > 0;
   if ((n->kind == kOpen && has_coda) || (n->kind == kClosed && !has_coda)) return 0;
@@ -125,7 +141,7 @@ extern "C" int v_plausible(const v_syllable *s) {
     }
     return 0;
   }
-  if (!ok || !in_list(kOnsetKeys, plain_of(*s, 0, start).key())) return 0;
+  if (!ok || !in_list(kSortedOnsets, plain_of(*s, 0, start).key())) return 0;
   return is_coda_prefix(plain_of(*s, end, s->count).view()) ? 1 : 0;
 }
 

@@ -70,6 +70,11 @@ bool parse_one(uint32_t cp, v_syllable *out) {
 
 // Appends one code point if it fits together with a terminator.
 bool append_cp(uint32_t cp, char *buf, size_t size, size_t &len) {
+  // ASCII is written here directly: this runs for every letter rendered.
+  if (cp < 0x80 && size - len >= 2) {
+    buf[len++] = static_cast<char>(cp);
+    return true;
+  }
   int n = utf8_put(cp, buf + len, size - len);
   len += static_cast<size_t>(n);
   return n > 0;

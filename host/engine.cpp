@@ -11,11 +11,24 @@
 namespace zelvan {
 namespace {
 
-// The buffer's text up to its first NUL, never beyond the buffer, as well-formed UTF-8.
+// The buffer's text up to its first NUL, never beyond the buffer, as well-formed UTF-8, in one
+// pass (this runs twice on every key).
 template <std::size_t N>
 std::string textOf(const char (&buffer)[N]) {
   std::string_view raw(buffer, strnlen(buffer, N));
-  return fromScalars(toScalars(raw));
+  std::string text;
+  text.reserve(raw.size());
+  appendWellFormedUtf8(text, raw, [](std::string &out, char c) { out.push_back(c); });
+  return text;
+}
+
+// An edit for the engine to fill: every call begins by emptying it, so only the fields that
+// hold its texts are set here, instead of clearing its whole buffers on every key.
+vupa_edit *emptyEdit(vupa_edit &edit) {
+  edit.backspace = 0;
+  edit.commit[0] = edit.preedit[0] = '\0';
+  edit.mode = edit.corrected = 0;
+  return &edit;
 }
 
 }  // namespace
@@ -55,20 +68,20 @@ void VupaEngine::configure(const VupaSettings &settings, bool secure) {
 }
 
 VupaKeyResult VupaEngine::key(char32_t scalar) {
-  vupa_edit edit{};
-  bool handled = vupa_key(e_, static_cast<std::uint32_t>(scalar), &edit) != 0;
+  vupa_edit edit;
+  bool handled = vupa_key(e_, static_cast<std::uint32_t>(scalar), emptyEdit(edit)) != 0;
   return {handled, outputOf(edit)};
 }
 
 VupaKeyResult VupaEngine::backspace() {
-  vupa_edit edit{};
-  bool handled = vupa_backspace(e_, &edit) != 0;
+  vupa_edit edit;
+  bool handled = vupa_backspace(e_, emptyEdit(edit)) != 0;
   return {handled, outputOf(edit)};
 }
 
 VupaOutput VupaEngine::flush() {
-  vupa_edit edit{};
-  vupa_flush(e_, &edit);
+  vupa_edit edit;
+  vupa_flush(e_, emptyEdit(edit));
   return outputOf(edit);
 }
 

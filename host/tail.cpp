@@ -7,7 +7,7 @@
 namespace zelvan {
 
 void VupaTail::append(std::string_view utf8) {
-  scalars_ += toScalars(utf8);
+  for (std::size_t pos = 0; pos < utf8.size();) scalars_.push_back(decodeUtf8(utf8, pos));
   if (scalars_.size() > kLimit) scalars_.erase(0, scalars_.size() - kLimit);
 }
 

@@ -68,5 +68,45 @@ TEST_P(ComposeStats, ResultAndStatistics) {
 INSTANTIATE_TEST_SUITE_P(Compose, ComposeStats, testing::ValuesIn(kCases),
                          [](const auto &info) { return row_name(info.param.name); });
 
+// The engine carries a word's composition from key to key. After any change of its keys (a
+// backspace, another key typed in place of a deleted one, the other typing method chosen in the
+// middle of the word) the composing text must still be the composition of all keys from the first.
+TEST(ComposeKept, EqualsAFreshCompositionAfterEveryKey) {
+  struct Word {
+    int method;
+    const char *keys;  // '\b' is a backspace; '|' switches to the other method
+  };
+  const Word kWords[] = {
+      {VUPA_TELEX, "nguwowif\b\b\bowf"}, {VUPA_TELEX, "dd\bdduwowcj"}, {VUPA_VNI, "vie6t5\b\b65"},
+      {VUPA_TELEX, "tieeng|6s"},         {VUPA_VNI, "tho7|wf\b\bwr"},  {VUPA_TELEX, "aaa\b\ba\b"},
+  };
+  vupa_engine *e = vupa_new();
+  vupa_set_options(e, 0);  // no language decision: the composing text is the composition
+  vupa_edit edit;
+  for (const Word &w : kWords) {
+    int method = w.method;
+    vupa_set_method(e, method);
+    for (const char *k = w.keys; *k; ++k) {
+      if (*k == '|') {
+        method = method == VUPA_VNI ? VUPA_TELEX : VUPA_VNI;
+        vupa_set_method(e, method);
+        continue;
+      }
+      if (*k == '\b') {
+        vupa_backspace(e, &edit);
+      } else {
+        vupa_key(e, static_cast<uint8_t>(*k), &edit);
+      }
+      v_syllable s;
+      vupa_compose(e, &s, nullptr, 0);
+      char fresh[VUPA_TEXT_SIZE];
+      v_render(&s, 0, fresh, sizeof fresh);
+      EXPECT_STREQ(edit.preedit, fresh) << w.keys << " up to key " << (k - w.keys);
+    }
+    vupa_key(e, ' ', &edit);
+  }
+  vupa_free(e);
+}
+
 }  // namespace
 }  // namespace zelvan::test

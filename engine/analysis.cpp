@@ -1,0 +1,127 @@
+// The analysis of the word in progress, kept beside the engine record: each new key is composed
+// onto the state of the keys before it, and the whole analysis is reused while the keys, the
+// method, the options, the context's English prior and the word tables stay as they were.
+#include "analysis.h"
+
+#include <cstring>
+
+#include "dict.h"
+#include "text.h"
+
+namespace zelvan {
+
+namespace {
+
+constexpr uint32_t kViewOptions = VUPA_OPT_AUTOLANG | VUPA_OPT_SPELL | VUPA_OPT_OLDTONE;
+
+KeyShape key_shape(const char *keys, int n) {
+  bool upper = false, lower = false, upper_after_lower = false;
+  for (int i = 0; i < n; ++i) {
+    char c = keys[i];
+    if (c >= 'A' && c <= 'Z') {
+      upper_after_lower = upper_after_lower || lower;
+      upper = true;
+    } else if (c >= 'a' && c <= 'z') {
+      lower = true;
+    }
+  }
+  if (!upper) return kShapeLower;
+  if (!lower) return kShapeCapitals;
+  return upper_after_lower ? kShapeInnerCapital : kShapeLeadingCapital;
+}
+
+int clamped_keys(const vupa_engine &e) {
+  return e.key_count < 0 ? 0 : e.key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e.key_count;
+}
+
+// Brings the composition up to the engine's n keys: from the keys already composed when they
+// begin the word, else from the first key.
+void compose_keys(const vupa_engine &e, WordCache &c, int n) {
+  bool extends = c.composed > 0 && c.method == e.method && c.composed <= n &&
+                 std::memcmp(c.keys, e.keys, static_cast<size_t>(c.composed)) == 0;
+  if (!extends) {
+    c.method = e.method;
+    c.composed = 0;
+    c.strict_composed = 0;
+    compose_start(c.state, 0);
+    c.view_ready = false;
+  }
+  for (; c.composed < n; ++c.composed) {
+    c.before_last = c.state;
+    c.keys[c.composed] = e.keys[c.composed];
+    compose_key(c.state, e.method, e.keys[c.composed]);
+  }
+}
+
+bool view_current(const vupa_engine &e, const WordCache &c, int n, double prior) {
+  return c.view_ready && c.composed == n && c.view.count == n &&
+         c.view_options == (e.options & kViewOptions) && c.view.prior == prior &&
+         c.view_generation == dict_generation();
+}
+
+void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {
+  WordView &w = c.view;
+  w.e = &e;
+  w.count = n;
+  for (int i = 0; i < n; ++i) {
+    char k = e.keys[i];
+    w.keys[i] = k;
+    w.keys_lower[i] = k >= 'A' && k <= 'Z' ? static_cast<char>(k + 32) : k;
+  }
+  w.keys[n] = w.keys_lower[n] = '\0';
+  w.autolang = e.options & VUPA_OPT_AUTOLANG;
+  w.spell = e.options & VUPA_OPT_SPELL;
+  w.old_style = e.options & VUPA_OPT_OLDTONE;
+  w.shape = key_shape(w.keys, n);
+  w.prior = prior;
+  w.before_last = &c.before_last;
+  c.view_options = e.options & kViewOptions;
+  c.view_generation = dict_generation();
+  c.view_ready = true;
+  compose_finish(c.state, w.s);
+  w.st = c.state.st;
+  size_t length = v_render(&w.s, w.old_style, w.reading, sizeof w.reading);
+  if (w.shape == kShapeLower) {  // no capital among the keys: no capital in the reading either
+    std::memcpy(w.reading_lower, w.reading, length + 1);
+  } else {
+    v_render_lower(&w.s, w.old_style, w.reading_lower, sizeof w.reading_lower);
+  }
+  w.changed = std::strcmp(w.reading, w.keys) != 0;
+  w.valid = v_valid(&w.s);
+  w.english = dict_has(kTableEnglish, w.keys_lower);
+}
+
+}  // namespace
+
+const WordView &view_of(const vupa_engine &e) {
+  WordCache &c = cache_of(e);
+  int n = clamped_keys(e);
+  double prior = english_prior(e);
+  compose_keys(e, c, n);
+  if (!view_current(e, c, n, prior)) view_word(e, c, n, prior);
+  return c.view;
+}
+
+void compose_strict(const WordView &w, v_syllable &out) {
+  WordCache &c = cache_of(*w.e);
+  if (c.strict_composed == 0) compose_start(c.strict, 1);
+  for (; c.strict_composed < c.composed; ++c.strict_composed)
+    compose_key(c.strict, c.method, c.keys[c.strict_composed]);
+  compose_finish(c.strict, out);
+}
+
+const char *lower_form_of(const vupa_engine &e, const char *word) {
+  WordCache &c = cache_of(e);
+  for (const LowerForm &known : c.lowers) {
+    if (known.known && std::strcmp(known.text, word) == 0) return known.lower;
+  }
+  LowerForm &form = c.lowers[c.next_lower];
+  c.next_lower = (c.next_lower + 1) % 2;
+  size_t length = std::strlen(word);
+  form.known = length < sizeof form.text;  // a longer word is not kept
+  if (form.known) std::memcpy(form.text, word, length + 1);
+  lower_form(word, form.lower, sizeof form.lower);
+  return form.lower;
+}
+
+}  // namespace zelvan

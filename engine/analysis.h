@@ -1,0 +1,81 @@
+// The analysis of the word in progress: its keys composed into a syllable, rendered, and looked
+// up once. The engine keeps it from key to key, so that a key composes only itself and the
+// decisions on the composing text and on the commit read the same analysis.
+#pragma once
+
+#include "pipeline.h"
+
+namespace zelvan {
+
+// The capitals among a word's keys.
+enum KeyShape : int {
+  kShapeLower = 0,           // no capitals
+  kShapeCapitals = 1,        // capitals only (VIEETJ)
+  kShapeInnerCapital = 2,    // a capital after a small letter (iPhone), as in identifiers
+  kShapeLeadingCapital = 3,  // capitals and then small letters (Hanoi, HNoi)
+};
+
+// A composition after some keys, before the touches that finish a syllable.
+struct ComposeState {
+  v_syllable s;
+  vupa_compose_stats st;
+};
+
+void compose_start(ComposeState &c, int strict);
+// Applies one more key of the word in the typing method.
+void compose_key(ComposeState &c, int method, char key);
+// The syllable the keys composed so far make as a finished word.
+void compose_finish(const ComposeState &c, v_syllable &out);
+
+struct WordView {
+  const vupa_engine *e;
+  char keys[VUPA_KEYS_SIZE];        // K: the raw keys
+  char keys_lower[VUPA_KEYS_SIZE];  // KL: K with A-Z lower-cased
+  int count;                        // keys in K
+  v_syllable s;                     // S: the composed syllable
+  vupa_compose_stats st;
+  char reading[VUPA_TEXT_SIZE];        // R: S rendered in the configured style
+  char reading_lower[VUPA_TEXT_SIZE];  // RL: R lower case, configured style
+  bool changed, valid, english, autolang, spell, old_style;
+  KeyShape shape;
+  double prior;
+  const ComposeState *before_last;  // the keys without the last one, composed (count >= 1)
+};
+
+// The analysis of the engine's current keys (letters past the V_MAX_LETTERS-th are dropped from
+// S). Valid until the engine's keys, method, options or context change.
+const WordView &view_of(const vupa_engine &e);
+
+// A word and its lower-case form (lower_form).
+struct LowerForm {
+  bool known;  // the entry holds a word
+  char text[VUPA_TEXT_SIZE];
+  char lower[VUPA_TEXT_SIZE];
+};
+
+// The word composed strictly (each mark only on the last letter), as vupa_compose(strict = 1).
+void compose_strict(const WordView &w, v_syllable &out);
+// lower_form of a word, from the engine's cache when one of the last commits asked for it.
+const char *lower_form_of(const vupa_engine &e, const char *word);
+
+// What the engine keeps between keys, beside its record.
+struct WordCache {
+  int method;                // of the compositions below
+  int composed;              // keys composed into `state`
+  char keys[VUPA_MAX_KEYS];  // those keys
+  ComposeState state;        // after `composed` keys
+  ComposeState before_last;  // after `composed` - 1 keys
+  int strict_composed;       // keys composed into `strict`, at most `composed`
+  ComposeState strict;       // the same keys composed strictly (marks on the last letter only)
+  LowerForm lowers[2];       // the lower forms the commits asked for last
+  int next_lower;            // the entry of `lowers` to replace next
+  bool view_ready;           // `view` analyses the keys below
+  uint32_t view_options;     // the options it was made with
+  uint64_t view_generation;  // the word tables it looked up
+  WordView view;
+};
+
+// The cache kept beside the engine record (engines come only from vupa_new).
+WordCache &cache_of(const vupa_engine &e);
+
+}  // namespace zelvan
