@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "letters.h"
 #include "text.h"
 
 namespace zelvan {
@@ -15,8 +16,12 @@ namespace {
 constexpr int kMaxToneChanges = 2;
 // A word known to both tables takes the language in which it is this many times more frequent.
 constexpr double kClearlyMoreFrequent = 30;
-// Shorter words are too often abbreviations for a lone final tone key to mark them Vietnamese.
+// Words in capitals of fewer keys are mostly abbreviations (PDF, EPS, HAR); from this many keys
+// on, a tone key on a common reading marks a Vietnamese word.
 constexpr int kMinCapsKeys = 4;
+// A word in capitals of one key fewer reads as Vietnamese only when it begins with a consonant
+// and its reading is this frequent (BỎ, CÓ, VẼ; not ÉP for EPS or HẢ for HAR).
+constexpr uint32_t kShortCapsFrom = 100;
 // Share of the English prior left to a capitalised word inside a Vietnamese sentence.
 constexpr double kNameInSentenceShare = 0.3;
 // Letters from which a VNI tone digit on a frequent word shows a Vietnamese word in code.
@@ -73,6 +78,16 @@ bool plainly_vietnamese(const WordView &w, uint32_t cnt) {
   return !w.english && w.st.tone_count == 1 && cnt >= kFrequentFrom && long_enough;
 }
 
+// A word typed in capitals with one tone key whose reading is a common Vietnamese word and whose
+// keys are no English word, wherever the tone key was typed (VIEETJ, NGUOWIF, KHOSA, BOR; in VNI
+// the tone keys are the digits, so CANH3 and BO3 are the same case).
+bool common_capitals(const WordView &w, bool in_v, uint32_t cnt) {
+  if (w.english || !in_v || w.st.tone_count != 1) return false;
+  if (w.count >= kMinCapsKeys) return cnt > kCommonAbove;
+  bool onset = w.s.count > 0 && !is_vowel(w.s.letters[0]);
+  return w.count == kMinCapsKeys - 1 && onset && cnt >= kShortCapsFrom;
+}
+
 void view_word(const vupa_engine &e, WordView &w) {
   w.e = &e;
   int n = e.key_count < 0 ? 0 : e.key_count > VUPA_MAX_KEYS ? VUPA_MAX_KEYS : e.key_count;
@@ -114,20 +129,20 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   uint32_t cnt = in_v ? dict_count(kTableSyllables, w.reading_lower) : 0;
   bool code = code_like(w, following, plainly_vietnamese(w, cnt));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
-  // A frequent word typed in capitals with one tone key, wherever it was typed (VIEETJ,
-  // NGUOWIF, KHOSA; in VNI the tone keys are the digits, so CANH3 is the same case).
-  bool frequent_caps =
-      !w.english && in_v && w.st.tone_count == 1 && w.count >= kMinCapsKeys && cnt >= kFrequentFrom;
+  bool frequent_caps = common_capitals(w, in_v, cnt);
   // A Vietnamese reading worth a second look: common, or marked by a doubled key (ĐÀ, NẴNG).
-  bool readable = in_v && !w.english && (cnt > kCommonAbove || w.st.mark_adjacent);
-  // Two words in capitals in a row that both read as Vietnamese words, the first no English word
-  // either: a heading or a sign typed in capitals (HOÀ BÌNH, CHÚ Ý).
-  bool caps_pair = readable && pending_capitals_read_vietnamese(*w.e);
+  bool common = in_v && (cnt > kCommonAbove || w.st.mark_adjacent);
+  bool readable = common && !w.english;
+  // Two words in capitals in a row that both read as Vietnamese words, the first rather
+  // Vietnamese than English: a heading or a sign typed in capitals (HOÀ BÌNH, CHÚ Ý, CÓ NÚT). The
+  // second is then decided as any word, so an English word there still has its say.
+  bool caps_pair = common && pending_capitals_read_vietnamese(*w.e);
   bool go_on;
   if (w.shape != kShapeCapitals || caps_continue || frequent_caps || caps_pair) {
     go_on = !code;
   } else if (!w.st.mark_adjacent) {
-    if (want && in_v && cnt > kCommonAbove) out.ambiguous = 1;
+    // Any Vietnamese reading of keys that are no English word waits for the next word (PHÁO HOA).
+    if (want && in_v && (cnt > kCommonAbove || !w.english)) out.ambiguous = 1;
     go_on = false;
   } else {
     if (want && readable) out.ambiguous = 1;
