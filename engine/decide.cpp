@@ -137,8 +137,12 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   // Vietnamese than English: a heading or a sign typed in capitals (HOÀ BÌNH, CHÚ Ý, CÓ NÚT). The
   // second is then decided as any word, so an English word there still has its say.
   bool caps_pair = common && pending_capitals_read_vietnamese(*w.e);
+  // A single capital letter with its tone after a Vietnamese word that usually goes before it
+  // is a capitalised word, not a code (Châu Á, tiếng Ý; in VNI A1 and Y1).
+  bool capital_letter =
+      w.shape == kShapeCapitals && w.s.count == 1 && follows_usual_word(*w.e, w.reading);
   bool go_on;
-  if (w.shape != kShapeCapitals || caps_continue || frequent_caps || caps_pair) {
+  if (w.shape != kShapeCapitals || caps_continue || frequent_caps || caps_pair || capital_letter) {
     go_on = !code;
   } else if (!w.st.mark_adjacent) {
     // Any Vietnamese reading of keys that are no English word waits for the next word (PHÁO HOA).
@@ -191,8 +195,10 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
     if (want && w.english)
       out.ambiguous =
           dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);
-    if (vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent,
-                          name_prior(w)))
+    // A Vietnamese word before that usually goes with the reading outweighs the English word.
+    bool usual = w.english && follows_usual_word(*w.e, w.reading);
+    if (!usual && vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent,
+                                    name_prior(w)))
       return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
   }
   v_syllable s = w.s;
