@@ -43,6 +43,16 @@ KeyShape key_shape(const char *keys, int n) {
   return upper_after_lower ? kShapeInnerCapital : kShapeLeadingCapital;
 }
 
+// A word typed in capitals with one tone key whose reading is a common Vietnamese word and whose
+// keys are no English word, wherever the tone key was typed (VIEETJ, NGUOWIF, KHOSA, BOR; in VNI
+// the tone keys are the digits, so CANH3 and BO3 are the same case).
+bool common_capitals(const WordView &w, bool in_v, uint32_t cnt) {
+  if (w.english || !in_v || w.st.tone_count != 1) return false;
+  if (w.count >= kMinCapsKeys) return cnt > kCommonAbove;
+  bool onset = w.s.count > 0 && !is_vowel(w.s.letters[0]);
+  return w.count == kMinCapsKeys - 1 && onset && cnt >= kShortCapsFrom;
+}
+
 // Characters that join the parts of identifiers, options and file names (user_id, --width=N,
 // file.cs), and a digit right after the word (item1). A word that plainly means Vietnamese still
 // composes next to them, so placeholders such as TẬP_TIN, KIỂU_DÁNG_1 or HỘP1 and abbreviations
@@ -50,6 +60,13 @@ KeyShape key_shape(const char *keys, int n) {
 bool joined_by_separator(const WordView &w, uint32_t following) {
   uint32_t before = w.e->char_before_word;
   return before == '_' || before == '=' || before == '.' || following == '_' || is_digit(following);
+}
+
+// A lone key right after a hyphen or a slash is an option or a mode letter (-w, e/r/w), never
+// the word ư.
+bool option_letter(const WordView &w) {
+  uint32_t before = w.e->char_before_word;
+  return w.count == 1 && (before == '-' || before == '/');
 }
 
 // Keys typed inside code-like text (identifiers, numbers, mixed case) are left alone; only a
@@ -60,32 +77,24 @@ bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
   bool like = (joined_by_separator(w, following) && !plainly_vietnamese) ||
               (before && before < 128 && std::strchr(kCodeBefore, static_cast<int>(before))) ||
               is_digit(before) || w.shape == kShapeInnerCapital ||
-              w.st.tone_count > kMaxToneChanges;
+              w.st.tone_count > kMaxToneChanges || option_letter(w);
   return std::strcmp(w.keys_lower, "dd") == 0 ? like && !is_digit(before) : like;
 }
 
 // Keys whose reading is a common Vietnamese word, with a mark only a Vietnamese typist makes on
 // purpose: one from a doubled key (aa, ow, dd) on a reading that beats the keys as an English
 // word, or a single tone key on a frequent word whose keys are no English word (TUFY_CHOJN, in
-// VNI TUY2_CHON5). In VNI a letter and a digit is also how short identifiers look (user_a1,
-// sha1), so there the tone counts from three letters on.
+// VNI TUY2_CHON5), or on a common one typed in capitals, as placeholders are. In VNI a letter and a
+// digit is also how short identifiers look (user_a1, sha1), so there the tone counts from three
+// letters on.
 bool plainly_vietnamese(const WordView &w, uint32_t cnt) {
   if (w.st.mark_adjacent && cnt > kCommonAbove) {
     return !w.english || !vupa_english_wins(w.e, w.keys_lower, w.reading_lower, nullptr, 1,
                                             kPriorAfterVietnamese);
   }
+  if (w.shape == kShapeCapitals && common_capitals(w, cnt > 0, cnt)) return true;  // DÀI_TRANG
   bool long_enough = w.e->method != VUPA_VNI || w.s.count >= kMinVniToneLetters;
   return !w.english && w.st.tone_count == 1 && cnt >= kFrequentFrom && long_enough;
-}
-
-// A word typed in capitals with one tone key whose reading is a common Vietnamese word and whose
-// keys are no English word, wherever the tone key was typed (VIEETJ, NGUOWIF, KHOSA, BOR; in VNI
-// the tone keys are the digits, so CANH3 and BO3 are the same case).
-bool common_capitals(const WordView &w, bool in_v, uint32_t cnt) {
-  if (w.english || !in_v || w.st.tone_count != 1) return false;
-  if (w.count >= kMinCapsKeys) return cnt > kCommonAbove;
-  bool onset = w.s.count > 0 && !is_vowel(w.s.letters[0]);
-  return w.count == kMinCapsKeys - 1 && onset && cnt >= kShortCapsFrom;
 }
 
 void view_word(const vupa_engine &e, WordView &w) {
