@@ -194,10 +194,21 @@ double name_prior(const WordView &w) {
   return w.shape == kShapeLeadingCapital && inside ? kNameInSentenceShare * w.prior : w.prior;
 }
 
+// Keys that are no English word but are seen as a word of their own in Vietnamese text more
+// often than their reading is seen there (anfa, gama: the reading ần or gâm hardly ever):
+// whatever the words around them, the typist means that word. English words weigh this in their
+// scoring.
+bool seen_as_typed(const WordView &w) {
+  uint32_t as_typed = dict_count(kTableOtherWords, w.keys_lower);
+  return as_typed > 0 && as_typed > dict_count(kTableSyllables, w.reading_lower);
+}
+
 // A valid reading that differs from the keys: Vietnamese unless the foreign reading wins.
 void decide_changed(const WordView &w, Decision &out, bool want) {
   if (w.autolang && w.english && w.st.mark_later && !w.st.mark_adjacent)
     return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // data, not dât
+  if (w.autolang && !w.english && seen_as_typed(w))
+    return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // anfa, not ần
   if (w.autolang) {
     char other[VUPA_TEXT_SIZE];
     v_render_lower(&w.s, !w.old_style, other, sizeof other);

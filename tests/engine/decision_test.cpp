@@ -77,6 +77,8 @@ const DecideRow kDecideRows[] = {
     {"unchanged_vietnamese_far_more_common", "", "ban", ' ', "ban", 1, 0, 4, 0},
     {"unchanged_vietnamese_only", "", "chao", ' ', "chao", 0, 0, 0, 0},
     {"no_reading", "", "ng", ' ', "ng", 0, 0, 3, 0},
+    {"seen_as_typed_in_vietnamese_text", "", "pax", ' ', "pax", 2, 0, 1, 0},
+    {"seen_as_typed_after_vietnamese_word", "ddi ", "pax", ' ', "pax", 2, 0, 1, 0},
     {"spelling_repair", "", "ngiax", ' ', "nghĩa", 1, 1, 0, 0},
     {"hook_tilde_repair", "", "nghir", ' ', "nghĩ", 1, 1, 0, 0},
     {"spelling_repair_of_unchanged_keys", "", "ge", ' ', "ghe", 1, 1, 0, 0},
