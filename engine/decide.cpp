@@ -194,13 +194,12 @@ double name_prior(const WordView &w) {
   return w.shape == kShapeLeadingCapital && inside ? kNameInSentenceShare * w.prior : w.prior;
 }
 
-// Keys that are no English word but are seen as a word of their own in Vietnamese text more
-// often than their reading is seen there (anfa, gama: the reading ần or gâm hardly ever):
-// whatever the words around them, the typist means that word. English words weigh this in their
-// scoring.
+// Keys that are no English word but are seen as a word of their own in Vietnamese text, where
+// their reading is never seen (anfa, gama; not ần, gâm): whatever the words around them, the
+// typist means that word. English words weigh this in their scoring.
 bool seen_as_typed(const WordView &w) {
-  uint32_t as_typed = dict_count(kTableOtherWords, w.keys_lower);
-  return as_typed > 0 && as_typed > dict_count(kTableSyllables, w.reading_lower);
+  return dict_count(kTableOtherWords, w.keys_lower) > 0 &&
+         dict_raw_count(kTableFrequencies, w.reading_lower) == 0;
 }
 
 // A valid reading that differs from the keys: Vietnamese unless the foreign reading wins.
