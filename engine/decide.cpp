@@ -138,7 +138,7 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   uint32_t cnt = in_v ? dict_count(kTableSyllables, w.reading_lower) : 0;
   bool code = code_like(w, following, plainly_vietnamese(w, cnt));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
-  bool frequent_caps = common_capitals(w, in_v, cnt);
+  bool common_caps = common_capitals(w, in_v, cnt);
   // A Vietnamese reading worth a second look: common, or marked by a doubled key (ĐÀ, NẴNG).
   bool common = in_v && (cnt > kCommonAbove || w.st.mark_adjacent);
   bool readable = common && !w.english;
@@ -151,7 +151,7 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   bool capital_letter =
       w.shape == kShapeCapitals && w.s.count == 1 && follows_usual_word(*w.e, w.reading);
   bool go_on;
-  if (w.shape != kShapeCapitals || caps_continue || frequent_caps || caps_pair || capital_letter) {
+  if (w.shape != kShapeCapitals || caps_continue || common_caps || caps_pair || capital_letter) {
     go_on = !code;
   } else if (!w.st.mark_adjacent) {
     // Any Vietnamese reading of keys that are no English word waits for the next word (PHÁO HOA).
