@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "letters.h"
 #include "text.h"
 
 namespace zelvan {
@@ -15,12 +16,26 @@ namespace {
 constexpr int kMaxToneChanges = 2;
 // A word known to both tables takes the language in which it is this many times more frequent.
 constexpr double kClearlyMoreFrequent = 30;
-// Shorter words are too often abbreviations for a lone final tone key to mark them Vietnamese.
+// Words in capitals of fewer keys are mostly abbreviations (PDF, EPS, HAR); from this many keys
+// on, a tone key on a common reading marks a Vietnamese word.
 constexpr int kMinCapsKeys = 4;
+// A word in capitals of one key fewer reads as Vietnamese only when it begins with a consonant
+// and its reading is this frequent (BỎ, CÓ, VẼ; not ÉP for EPS or HẢ for HAR).
+constexpr uint32_t kShortCapsFrom = 100;
 // Share of the English prior left to a capitalised word inside a Vietnamese sentence.
 constexpr double kNameInSentenceShare = 0.3;
 // Letters from which a VNI tone digit on a frequent word shows a Vietnamese word in code.
 constexpr int kMinVniToneLetters = 3;
+
+// A word typed in capitals with one tone key whose reading is a common Vietnamese word and whose
+// keys are no English word, wherever the tone key was typed (VIEETJ, NGUOWIF, KHOSA, BOR; in VNI
+// the tone keys are the digits, so CANH3 and BO3 are the same case).
+bool common_capitals(const WordView &w, bool in_v, uint32_t cnt) {
+  if (w.english || !in_v || w.st.tone_count != 1) return false;
+  if (w.count >= kMinCapsKeys) return cnt > kCommonAbove;
+  bool onset = w.s.count > 0 && !is_vowel(w.s.letters[0]);
+  return w.count == kMinCapsKeys - 1 && onset && cnt >= kShortCapsFrom;
+}
 
 // Characters that join the parts of identifiers, options and file names (user_id, --width=N,
 // file.cs), and a digit right after the word (item1). A word that plainly means Vietnamese still
@@ -31,6 +46,13 @@ bool joined_by_separator(const WordView &w, uint32_t following) {
   return before == '_' || before == '=' || before == '.' || following == '_' || is_digit(following);
 }
 
+// A lone key right after a hyphen or a slash is an option or a mode letter (-w, e/r/w), never
+// the word ư.
+bool option_letter(const WordView &w) {
+  uint32_t before = w.e->char_before_word;
+  return w.count == 1 && (before == '-' || before == '/');
+}
+
 // Keys typed inside code-like text (identifiers, numbers, mixed case) are left alone; only a
 // doubled d after a digit is still composed, as the currency sign (10dd gives 10đ).
 bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
@@ -39,20 +61,22 @@ bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
   bool like = (joined_by_separator(w, following) && !plainly_vietnamese) ||
               (before && before < 128 && std::strchr(kCodeBefore, static_cast<int>(before))) ||
               is_digit(before) || w.shape == kShapeInnerCapital ||
-              w.st.tone_count > kMaxToneChanges;
+              w.st.tone_count > kMaxToneChanges || option_letter(w);
   return std::strcmp(w.keys_lower, "dd") == 0 ? like && !is_digit(before) : like;
 }
 
 // Keys whose reading is a common Vietnamese word, with a mark only a Vietnamese typist makes on
 // purpose: one from a doubled key (aa, ow, dd) on a reading that beats the keys as an English
 // word, or a single tone key on a frequent word whose keys are no English word (TUFY_CHOJN, in
-// VNI TUY2_CHON5). In VNI a letter and a digit is also how short identifiers look (user_a1,
-// sha1), so there the tone counts from three letters on.
+// VNI TUY2_CHON5), or on a common one typed in capitals, as placeholders are. In VNI a letter and a
+// digit is also how short identifiers look (user_a1, sha1), so there the tone counts from three
+// letters on.
 bool plainly_vietnamese(const WordView &w, uint32_t cnt) {
   if (w.st.mark_adjacent && cnt > kCommonAbove) {
     return !w.english || !vupa_english_wins(w.e, w.keys_lower, w.reading_lower, nullptr, 1,
                                             kPriorAfterVietnamese);
   }
+  if (w.shape == kShapeCapitals && common_capitals(w, cnt > 0, cnt)) return true;  // DÀI_TRANG
   bool long_enough = w.e->method != VUPA_VNI || w.s.count >= kMinVniToneLetters;
   return !w.english && w.st.tone_count == 1 && cnt >= kFrequentFrom && long_enough;
 }
@@ -74,20 +98,24 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
   bool in_v = cnt > 0;
   bool code = code_like(w, following, plainly_vietnamese(w, cnt));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
-  // A frequent word typed in capitals with one tone key, wherever it was typed (VIEETJ,
-  // NGUOWIF, KHOSA; in VNI the tone keys are the digits, so CANH3 is the same case).
-  bool frequent_caps =
-      !w.english && in_v && w.st.tone_count == 1 && w.count >= kMinCapsKeys && cnt >= kFrequentFrom;
+  bool common_caps = common_capitals(w, in_v, cnt);
   // A Vietnamese reading worth a second look: common, or marked by a doubled key (ĐÀ, NẴNG).
-  bool readable = in_v && !w.english && (cnt > kCommonAbove || w.st.mark_adjacent);
-  // Two words in capitals in a row that both read as Vietnamese words, the first no English word
-  // either: a heading or a sign typed in capitals (HOÀ BÌNH, CHÚ Ý).
-  bool caps_pair = readable && pending_capitals_read_vietnamese(*w.e);
+  bool common = in_v && (cnt > kCommonAbove || w.st.mark_adjacent);
+  bool readable = common && !w.english;
+  // Two words in capitals in a row that both read as Vietnamese words, the first rather
+  // Vietnamese than English: a heading or a sign typed in capitals (HOÀ BÌNH, CHÚ Ý, CÓ NÚT). The
+  // second is then decided as any word, so an English word there still has its say.
+  bool caps_pair = common && pending_capitals_read_vietnamese(*w.e);
+  // A single capital letter with its tone after a Vietnamese word that usually goes before it
+  // is a capitalised word, not a code (Châu Á, tiếng Ý; in VNI A1 and Y1).
+  bool capital_letter =
+      w.shape == kShapeCapitals && w.s.count == 1 && follows_usual_word(*w.e, w.reading);
   bool go_on;
-  if (w.shape != kShapeCapitals || caps_continue || frequent_caps || caps_pair) {
+  if (w.shape != kShapeCapitals || caps_continue || common_caps || caps_pair || capital_letter) {
     go_on = !code;
   } else if (!w.st.mark_adjacent) {
-    if (want && in_v && cnt > kCommonAbove) out.ambiguous = 1;
+    // Any Vietnamese reading of keys that are no English word waits for the next word (PHÁO HOA).
+    if (want && in_v && (cnt > kCommonAbove || !w.english)) out.ambiguous = 1;
     go_on = false;
   } else {
     if (want && readable) out.ambiguous = 1;
@@ -126,18 +154,30 @@ double name_prior(const WordView &w) {
   return w.shape == kShapeLeadingCapital && inside ? kNameInSentenceShare * w.prior : w.prior;
 }
 
+// Keys that are no English word but are seen as a word of their own in Vietnamese text, where
+// their reading is never seen (anfa, gama; not ần, gâm): whatever the words around them, the
+// typist means that word. English words weigh this in their scoring.
+bool seen_as_typed(const WordView &w) {
+  return dict_count(kTableOtherWords, w.keys_lower) > 0 &&
+         dict_raw_count(kTableFrequencies, w.reading_lower) == 0;
+}
+
 // A valid reading that differs from the keys: Vietnamese unless the foreign reading wins.
 void decide_changed(const WordView &w, Decision &out, bool want) {
   if (w.autolang && w.english && w.st.mark_later && !w.st.mark_adjacent)
     return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // data, not dât
+  if (w.autolang && !w.english && seen_as_typed(w))
+    return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // anfa, not ần
   if (w.autolang) {
     char other[VUPA_TEXT_SIZE];
     v_render_lower(&w.s, !w.old_style, other, sizeof other);
     if (want && w.english)
       out.ambiguous =
           dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);
-    if (vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent,
-                          name_prior(w)))
+    // A Vietnamese word before that usually goes with the reading outweighs the English word.
+    bool usual = w.english && follows_usual_word(*w.e, w.reading);
+    if (!usual && vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent,
+                                    name_prior(w)))
       return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
   }
   v_syllable s = w.s;

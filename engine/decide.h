@@ -10,6 +10,11 @@ inline constexpr uint32_t kCommonAbove = 9;      // a reading used more often th
 inline constexpr uint32_t kFrequentFrom = 1000;  // a frequent word
 
 void set_decision(Decision &out, const char *text, int mode, int reason);
+// True when two words were seen in a row in Vietnamese text often enough to be usage.
+bool usual_pair(const char *first, const char *second);
+// True when the word committed last is Vietnamese, a space follows it, and it usually comes
+// before the reading.
+bool follows_usual_word(const vupa_engine &e, const char *reading);
 // The decision for keys whose reading breaks the spelling rules; inside code-like text (user_id,
 // __ge__) no spelling rule mends them.
 void decide_invalid(const WordView &w, Decision &out, bool code_like);

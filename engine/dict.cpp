@@ -14,17 +14,10 @@ using namespace zelvan;
 namespace zelvan {
 namespace {
 
-constexpr char kLetters[] = {kTableSyllables,
-                             kTableIrregular,
-                             kTableFrequencies,
-                             kTableOtherWords,
-                             kTableEnglish,
-                             kTableCorrections,
-                             kTableKeepPairs,
-                             kTableShorthand,
-                             kTableLearned,
-                             kTablePersonal,
-                             '\0'};
+constexpr char kLetters[] = {kTableSyllables,  kTableIrregular, kTableFrequencies,
+                             kTableOtherWords, kTableEnglish,   kTableCorrections,
+                             kTableKeepPairs,  kTableShorthand, kTableLearned,
+                             kTablePersonal,   kTablePairs,     '\0'};
 constexpr size_t kFirstCapacity = 1024;
 Table g_tables[sizeof kLetters - 1];
 uint64_t g_generation = 0;

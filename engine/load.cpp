@@ -212,7 +212,8 @@ int vupa_load_data_dir(const char *directory) {
                 {"corrections.tsv", kTableCorrections},
                 {"corrections_ctx.tsv", kTableCorrections},
                 {"corrections_keep.tsv", kTableKeepPairs},
-                {"shorthand.tsv", kTableShorthand}};
+                {"shorthand.tsv", kTableShorthand},
+                {"vi_pairs.tsv", kTablePairs}};
   if (!directory) return -1;
   int total = 0;
   bool any = false;

@@ -3,7 +3,7 @@
 // replaced in the committed text when the answer changes.
 #include <cstring>
 
-#include "pipeline.h"
+#include "decide.h"
 #include "text.h"
 
 namespace zelvan {
@@ -23,11 +23,22 @@ void lower_reading(const char *reading, int old_style, char *out, size_t size) {
   if (v_parse(reading, &s)) v_render_lower(&s, old_style, out, size);
 }
 
+// The Vietnamese reading of the pending word usually goes with the Vietnamese word after it, or
+// with the one before it when nothing was typed in between (thí dụ, thú vị).
+bool usual_neighbours(const vupa_engine &e, const WordCommit &w, int mode) {
+  if (mode == VUPA_LANG_VI && e.pending_after_words == 0 &&
+      usual_pair(e.pending_vi, w.decision.text))
+    return true;
+  return e.pending_after_words == 0 && e.lang_before == VUPA_LANG_VI && e.prev_prev_word[0] &&
+         usual_pair(e.prev_prev_word, e.pending_vi);
+}
+
 // Scores the pending word again, with a prior halfway between its own and the next word's.
 void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
   double next = mode == VUPA_LANG_FOREIGN ? kPriorAfterForeign : kPriorAfterVietnamese;
   double prior = (e.pending_prior + next) / 2;
-  bool foreign = vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower, e.pending_vi_other,
+  bool foreign = !usual_neighbours(e, w, mode) &&
+                 vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower, e.pending_vi_other,
                                    e.pending_adjacent, prior);
   if (foreign == (e.pending_lang == kChoiceAsTyped)) return;
   char text[VUPA_TEXT_SIZE];

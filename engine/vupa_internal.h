@@ -227,6 +227,7 @@ enum TableLetter : int {
   kTableShorthand = VUPA_TABLE_SHORTHAND,  // shorthand and its expansion
   kTableLearned = 'o',                     // learned choices: lower-cased keys -> Choice
   kTablePersonal = 'p',                    // personal usage: lower-case word -> times used
+  kTablePairs = 'b',  // syllable pairs of Vietnamese text: "syllable syllable" -> count
 };
 
 // The value of a learned choice, and the language a second reading stands for.

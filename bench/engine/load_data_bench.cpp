@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char kLetters[] = "vlfreckspo";
+constexpr const char kLetters[] = "vlfreckspob";
 
 void clear_all() {
   for (const char *l = kLetters; *l; ++l) dict_clear(*l);

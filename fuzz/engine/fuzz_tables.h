@@ -19,6 +19,7 @@ inline void load_small_tables() {
     load_table(kTableCorrections, "ko\tkhông\nsữa chữa\tsửa chữa\n");
     load_table(kTableKeepPairs, "cái sữa\t1\n");
     load_table(kTableShorthand, "ko\tkhông\nvn\tViệt Nam\nk\tkhông\tB\n");
+    load_table(kTablePairs, "việt á\t5\ná không\t9\n");
     return true;
   }();
   (void)loaded;

@@ -108,7 +108,7 @@ const CliCase kCliCases[] = {
     {"data_missing", "--data @DIR@/nothing", "", 1, "", "no word tables could be read"},
     {"installed_tables_by_default", "--options 243", "ko ", 0, "không ", ""},
     {"no_data_bare_engine", "--no-data --options 243", "ko ", 0, "ko ", ""},
-    {"lines_typed_by_fresh_engines", "--lines", "VIEETJ\nHOAF\n", 0, "VIỆT\nHOAF\n", ""},
+    {"lines_typed_by_fresh_engines", "--lines", "VIEETJ\nCOS\n", 0, "VIỆT\nCOS\n", ""},
     {"data_and_no_data", "--no-data --data @DIR@/data", "", 2, "", "exclude each other"},
     {"data_without_folder", "--data", "", 2, "", "--data needs a folder"},
 };

@@ -77,6 +77,8 @@ const DecideRow kDecideRows[] = {
     {"unchanged_vietnamese_far_more_common", "", "ban", ' ', "ban", 1, 0, 4, 0},
     {"unchanged_vietnamese_only", "", "chao", ' ', "chao", 0, 0, 0, 0},
     {"no_reading", "", "ng", ' ', "ng", 0, 0, 3, 0},
+    {"seen_as_typed_in_vietnamese_text", "", "pax", ' ', "pax", 2, 0, 1, 0},
+    {"seen_as_typed_after_vietnamese_word", "ddi ", "pax", ' ', "pax", 2, 0, 1, 0},
     {"spelling_repair", "", "ngiax", ' ', "nghĩa", 1, 1, 0, 0},
     {"hook_tilde_repair", "", "nghir", ' ', "nghĩ", 1, 1, 0, 0},
     {"spelling_repair_of_unchanged_keys", "", "ge", ' ', "ghe", 1, 1, 0, 0},
@@ -158,6 +160,50 @@ TEST_F(WithWords, SecondDecisionKeepsTheDoubledKeyEvidence) {
   EXPECT_EQ(edit_.backspace, 0);
   EXPECT_STREQ(edit_.commit, "data ");
 }
+
+// Keys that spell a frequent English word keep their Vietnamese reading next to a Vietnamese
+// word that usually goes with it in Vietnamese text: before it (first decision) or after it
+// (second decision). Without the pair, or after an English word, the English word stays.
+struct PairRow {
+  const char *name;
+  const char *pairs;  // the pair table
+  const char *keys;   // typed, then a space
+  const char *field;  // the text once every edit is applied
+};
+
+class UsualPairs : public WithWords, public testing::WithParamInterface<PairRow> {};
+
+TEST_P(UsualPairs, DecideKeysThatSpellAnEnglishWord) {
+  const PairRow &row = GetParam();
+  clear_word_tables();
+  load_table(kTableSyllables, "thí\ndụ\nví\nchâu\ná\n");
+  load_table(kTableFrequencies, "#total\t1000000\nthí\t30\ndụ\t300\nví\t400\nchâu\t200\ná\t90\n");
+  load_table(kTableEnglish, "#total\t1000000\nthis\t9000\nas\t9000\nnew\t800\n");
+  load_table(kTablePairs, row.pairs);
+  std::string field;
+  for (char k : std::string(row.keys) + " ") {
+    vupa_key(e_, static_cast<unsigned char>(k), &edit_);
+    for (int i = 0; i < edit_.backspace && !field.empty(); ++i) {
+      while ((field.back() & 0xC0) == 0x80) field.pop_back();  // continuation bytes
+      field.pop_back();
+    }
+    field += edit_.commit;
+  }
+  EXPECT_EQ(field, row.field);
+}
+
+const PairRow kPairRows[] = {
+    {"pair_after_decides_again", "thí dụ\t20\n", "this duj", "thí dụ "},
+    {"no_pair_english_stays", "", "this duj", "this dụ "},
+    {"pair_before_decides_at_once", "ví thí\t5\n", "vis this", "ví thí "},
+    {"pair_seen_too_rarely", "ví thí\t2\n", "vis this", "ví this "},
+    {"pair_before_holds_when_english_follows", "ví thí\t5\n", "vis this new", "ví thí new "},
+    {"capital_letter_after_its_usual_word", "châu á\t50\n", "chaau AS", "châu Á "},
+    {"capital_letter_without_pair", "", "chaau AS", "châu AS "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, UsualPairs, testing::ValuesIn(kPairRows),
+                         [](const auto &info) { return row_name(info.param.name); });
 
 }  // namespace
 }  // namespace zelvan::test

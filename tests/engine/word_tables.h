@@ -8,9 +8,9 @@
 namespace zelvan::test {
 
 inline void clear_word_tables() {
-  for (int table :
-       {kTableSyllables, kTableIrregular, kTableFrequencies, kTableOtherWords, kTableEnglish,
-        kTableCorrections, kTableKeepPairs, kTableShorthand, kTableLearned, kTablePersonal})
+  for (int table : {kTableSyllables, kTableIrregular, kTableFrequencies, kTableOtherWords,
+                    kTableEnglish, kTableCorrections, kTableKeepPairs, kTableShorthand,
+                    kTableLearned, kTablePersonal, kTablePairs})
     dict_clear(table);
 }
 

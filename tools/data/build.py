@@ -7,12 +7,13 @@ import corrections
 import en_table
 import general
 import mozilla
+import pairs
 import prose
 import readme
 import shorthand
 import vi_tables
 
 if __name__ == "__main__":
-    for step in (catalogs, mozilla, prose, general, vi_tables, en_table, corrections, shorthand,
-                 readme):
+    for step in (catalogs, mozilla, prose, general, vi_tables, en_table, pairs, corrections,
+                 shorthand, readme):
         step.main()

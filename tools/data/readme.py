@@ -10,10 +10,10 @@ import general
 ROLES = {
     "syllables": "vi.tsv (the syllable list)",
     "words": "en.tsv (the word list)",
-    "vi-prose": "vi.tsv, vi_freq.tsv (counts), corrections checks",
+    "vi-prose": "vi.tsv, vi_freq.tsv, vi_pairs.tsv (counts), corrections checks",
     "en-prose": "en.tsv (counts)",
-    "catalog": "vi.tsv, vi_freq.tsv, en.tsv (counts), corrections checks",
-    "mozilla-vi": "vi.tsv, vi_freq.tsv (counts), corrections checks",
+    "catalog": "vi.tsv, vi_freq.tsv, vi_pairs.tsv, en.tsv (counts), corrections checks",
+    "mozilla-vi": "vi.tsv, vi_freq.tsv, vi_pairs.tsv (counts), corrections checks",
     "mozilla-en": "en.tsv (counts)",
     "vi-general": "vi_freq.tsv (counts of everyday syllables, from ranks)",
     "en-general": "en.tsv (counts of everyday words)",

@@ -1,0 +1,38 @@
+// Syllable pairs of Vietnamese text as evidence in the language decision: keys that spell an
+// English word (this, thus) still mean the Vietnamese reading when the Vietnamese word next to it
+// often goes with that reading (thí dụ, thú vị).
+#include <cstring>
+
+#include "decide.h"
+#include "text.h"
+
+namespace zelvan {
+
+namespace {
+
+// Times a pair must have been seen in Vietnamese text to count as usage rather than chance.
+constexpr uint32_t kUsualPairFrom = 3;
+
+// The lower-case form of a word in the tone style of the pair table, or empty.
+void pair_form(const char *word, char *out, size_t size) {
+  out[0] = '\0';
+  if (word && *word) lower_form(word, out, size);
+}
+
+}  // namespace
+
+bool usual_pair(const char *first, const char *second) {
+  char a[VUPA_TEXT_SIZE], b[VUPA_TEXT_SIZE];
+  pair_form(first, a, sizeof a);
+  pair_form(second, b, sizeof b);
+  if (!a[0] || !b[0] || std::strlen(a) + std::strlen(b) + 2 > VUPA_TEXT_SIZE) return false;
+  append_cut(a, sizeof a, " ");
+  append_cut(a, sizeof a, b);
+  return dict_raw_count(kTablePairs, a) >= kUsualPairFrom;
+}
+
+bool follows_usual_word(const vupa_engine &e, const char *reading) {
+  return e.space_before && e.last_lang == VUPA_LANG_VI && usual_pair(e.prev_word, reading);
+}
+
+}  // namespace zelvan

@@ -1,0 +1,58 @@
+"""Writes vi_pairs.tsv: how often two syllables follow each other in the Vietnamese text, for the
+pairs the language decision can use.
+
+The engine asks for a pair only when the keys of a word also spell a word of en.tsv or a foreign
+word of vi_freq.tsv (this ~ thí, rest ~ rét), or are a single capital with its tone (Á, Ý): a
+Vietnamese word before it, or after it, that often goes with its reading tells the two apart. So only the pairs that hold such a
+syllable are kept, and only those seen at least MIN_PAIR times, which keeps the table small.
+Counts come from the syllable pairs counted by vi_tables.py."""
+
+import common
+import syllable
+
+MIN_PAIR = 3  # a pair seen fewer times is chance more than usage
+
+TONE_KEYS = "sfrxj"
+MARK_KEYS = {1: lambda b: b + b, 2: lambda b: b + "w", 3: lambda b: b + "w", 4: lambda b: "dd"}
+
+
+def telex_forms(word):
+    """The Telex key sequences that type a syllable: marks right after their letter (ươ also as
+    uow), the tone key at the end or anywhere after the first vowel."""
+    letters, tone = syllable.parse(word)
+    parts = [MARK_KEYS[m](b) if m else b for b, m in letters]
+    first_vowel = next((i for i, l in enumerate(letters) if syllable.is_vowel(l)), len(letters))
+    stems = {"".join(parts)}
+    stems |= {s.replace("uwow", "uow") for s in stems}
+    if not tone:
+        return stems
+    key = TONE_KEYS[tone - 1]
+    forms = set()
+    start = len("".join(parts[:first_vowel])) + 1
+    for stem in stems:
+        forms |= {stem[:i] + key + stem[i:] for i in range(start, len(stem) + 1)}
+    return forms
+
+
+def at_risk(words, foreign):
+    """The syllables that some Telex keys of a foreign word also type, and the one-letter
+    syllables, whose keys typed in capitals look like a code (A1, Y1 in VNI)."""
+    return {w for w in words if syllable.valid(w) and (len(w) == 1 or telex_forms(w) & foreign)}
+
+
+def main():
+    pairs = common.read_counts(common.WORK / "counts" / "pairs.tsv")
+    english = set(common.read_counts(common.OUT / "en.tsv"))
+    freq = common.read_counts(common.OUT / "vi_freq.tsv")
+    foreign = english | {w for w in freq if not syllable.valid(w)}
+    words = {w for pair in pairs for w in pair.split(" ")}
+    risky = at_risk(words, foreign)
+    kept = {pair: n for pair, n in pairs.items()
+            if n >= MIN_PAIR and any(w in risky for w in pair.split(" "))}
+    common.write_table("vi_pairs.tsv", kept, total=sum(kept.values()),
+                       header=["Syllable pairs of Vietnamese text that hold a syllable whose"
+                               " Telex keys spell a foreign word: pair, count"])
+
+
+if __name__ == "__main__":
+    main()
