@@ -111,6 +111,7 @@ void VupaSession::activate(VupaTextClient *client) {
 
 void VupaSession::deactivate(VupaTextClient *client) {
   translation_.dismissOffer();
+  translation_.cancelAutoWork();
   voice_.onDeactivate();
   VupaTextClient *target = client ? client : lastClient_;
   if (target) flush(*target);
@@ -224,6 +225,10 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   if (!engine_) return false;
   attach(&client);
   checkSecureInput();
+  // Extending a selection with Shift and the arrows keeps a pending automatic translation.
+  if (!(event.isKeyDown && event.mods == VupaMod::Shift &&
+        contains(kNavigationKeys, event.keyCode)))
+    translation_.cancelAutoWork();
   std::optional<bool> consumed = voice_.handle(event, client);
   if (!consumed) consumed = translation_.handle(event, client, secure_);
   // A password or PIN gets its keys as typed: nothing is composed, shown or learned there.

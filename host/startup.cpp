@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "host/ax_watch.h"
 #include "host/engine.h"
 #include "host/learn.h"
+#include "host/session.h"
 #include "host/settings.h"
 #include "platform/resources.h"
 
@@ -15,6 +17,8 @@ void prepare() {
   VupaEngine::loadData(resourceFolder());
   VupaLearn::load();
   ignoreWriteSignals();
+  VupaAXWatch::shared().setSelectionHandler(
+      [](VupaSession &session) { session.translation().scheduleAutoTranslate(); });
 }
 
 Termination::Termination(std::function<void()> finish)

@@ -10,7 +10,9 @@
 #include "host/hint.h"
 #include "host/hotkeys.h"
 #include "host/session.h"
+#include "host/settings.h"
 #include "platform/main_loop.h"
+#include "platform/probes.h"
 #include "platform/utf.h"
 #include "translate/language_pair_store.h"
 #include "translate/languages.h"
@@ -27,6 +29,7 @@ constexpr std::int64_t kUndoPrefix = 16;            // UTF-16 units kept before 
 constexpr std::size_t kLongestShown = 160;          // characters of a translation shown in full
 constexpr std::size_t kLongestError = 60;           // characters of an error shown
 constexpr auto kMessageTime = 3500ms;
+constexpr std::int64_t kLargestAutoSelection = 2000;  // UTF-16 units
 
 bool isLineSeparator(char32_t c) {
   return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029;
@@ -179,14 +182,57 @@ void VupaTranslationFlow::startTranslation(VupaTextClient &client) {
   if (!target) return showMessage(kUnreadable, &client);
   if (isBlank(target->text))
     return showMessage(std::string(kNothingToTranslate) + translateHotkeyName() + ".", &client);
+  request(*target, false, client);
+}
+
+void VupaTranslationFlow::request(const Target &target, bool automatic, VupaTextClient &client) {
   const std::uint64_t generation = ++trGen_;
-  tr_ = TrOffer{State::busy, target->text, target->range, ""};
+  tr_ = TrOffer{State::busy, target.text, target.range, "", automatic};
   session_.forgetShownHint();
   showHint(kWaiting, &client);
   std::weak_ptr<VupaSession> weak = session_.weak_from_this();
-  service.translate(target->text, "auto", std::nullopt, [weak, generation](VupaMTResult result) {
-    if (auto session = weak.lock()) session->translation().translationDone(result, generation);
-  });
+  VupaTranslate::shared().translate(target.text, "auto", std::nullopt,
+                                    [weak, generation](VupaMTResult result) {
+                                      if (auto session = weak.lock())
+                                        session->translation().translationDone(result, generation);
+                                    });
+}
+
+void VupaTranslationFlow::scheduleAutoTranslate() {
+  if (!VupaSettingsStore::trAuto() || !session_.lastClient()) return;
+  if (tr_ && tr_->automatic) dismissOffer();
+  cancelAutoWork();
+  const auto delay = std::chrono::duration<double>(VupaSettingsStore::trAutoDelay());
+  std::weak_ptr<VupaSession> weak = session_.weak_from_this();
+  autoWork_ =
+      MainLoop::shared().postAfter(std::chrono::duration_cast<MainLoop::Duration>(delay), [weak] {
+        if (auto session = weak.lock()) session->translation().runAutoTranslate();
+      });
+}
+
+void VupaTranslationFlow::cancelAutoWork() {
+  if (autoWork_) autoWork_->cancel();
+  autoWork_.reset();
+}
+
+// Translates the selection that stayed put for the whole delay, unless it was translated already
+// or the field is no place for it (secret input, a composition in progress).
+void VupaTranslationFlow::runAutoTranslate() {
+  autoWork_.reset();
+  VupaTextClient *client = session_.lastClient();
+  if (!VupaSettingsStore::trAuto() || tr_ || !client || session_.secureInput() ||
+      secureInputProbe()() || !VupaTranslate::shared().isAvailable() ||
+      !session_.shownPreedit().empty()) {
+    return;
+  }
+  const VupaRange selection = client->selectedRange();
+  if (!selection.found() || selection.length < 1 || selection.length > kLargestAutoSelection)
+    return;
+  std::optional<std::string> text = client->substring(selection);
+  if (!text || isBlank(*text)) return;
+  if (autoDone_ && autoDone_->text == *text && autoDone_->range == selection) return;
+  autoDone_ = Target{*text, selection};
+  request(*autoDone_, true, *client);
 }
 
 void VupaTranslationFlow::translationDone(const VupaMTResult &result, std::uint64_t generation) {
@@ -198,13 +244,20 @@ void VupaTranslationFlow::translationDone(const VupaMTResult &result, std::uint6
     showHint(offerText(result), client);
     return;
   }
+  const bool automatic = tr_->automatic;
   tr_.reset();
+  if (automatic) {  // nobody asked: a failure is not worth a message
+    ++trGen_;
+    hideHint();
+    return;
+  }
   showMessage(std::string(kFailed) + failureReason(result), client);
 }
 
 void VupaTranslationFlow::acceptOffer(VupaTextClient &client) {
   const TrOffer offer = *tr_;
   dismissOffer();
+  autoDone_.reset();
   std::optional<std::string> now = client.substring(offer.range);
   if (!now || *now != offer.src) return showMessage(kChanged, &client);
   client.insertText(offer.out, offer.range);

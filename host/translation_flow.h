@@ -3,15 +3,19 @@
 // hint beside the caret; Tab puts the translation in place of the source text, and the undo
 // hotkey puts the source text back while nothing has changed since. Each request carries a
 // generation number, so a result that arrives after its offer was dismissed or replaced (the
-// user typed on, pressed Escape, left the field) is dropped. Main thread only.
+// user typed on, pressed Escape, left the field) is dropped. With automatic translation on, a
+// selection that changes in another application and then stays put for the chosen delay is
+// translated the same way, once. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/key_event.h"
+#include "platform/main_loop.h"
 #include "platform/text_client.h"
 #include "translate/mt_result.h"
 
@@ -40,9 +44,10 @@ class VupaTranslationFlow {
   struct TrOffer {
     enum class State { busy, shown };
     State state = State::busy;
-    std::string src;  // the text to translate, exactly as read from the client
-    VupaRange range;  // where src stands in the client
-    std::string out;  // the translation; "" while busy
+    std::string src;         // the text to translate, exactly as read from the client
+    VupaRange range;         // where src stands in the client
+    std::string out;         // the translation; "" while busy
+    bool automatic = false;  // started by a selection, not by the hotkey
   };
   // What an accepted translation replaced, to put it back.
   struct TrUndo {
@@ -63,6 +68,10 @@ class VupaTranslationFlow {
   bool ownsHint() const { return tr_.has_value() || trMsgShown_; }
   // Drops a pending offer, if any; its result will be ignored.
   void dismissOffer();
+  // The selection of the watched field changed: translate it once it has stayed for the delay.
+  void scheduleAutoTranslate();
+  // The pending automatic translation is called off (the user typed, clicked or left the field).
+  void cancelAutoWork();
   // Called by the translation service's completion.
   void translationDone(const VupaMTResult &result, std::uint64_t generation);
   // A message has been shown long enough, unless a newer one replaced it.
@@ -81,6 +90,9 @@ class VupaTranslationFlow {
     VupaRange range;
   };
   void startTranslation(VupaTextClient &client);
+  void runAutoTranslate();
+  // Sends the text for translation and shows the wait note.
+  void request(const Target &target, bool automatic, VupaTextClient &client);
   std::optional<Target> translationTarget(VupaTextClient &client);
   void acceptOffer(VupaTextClient &client);
   void undoTranslation(VupaTextClient &client);
@@ -95,6 +107,8 @@ class VupaTranslationFlow {
   bool trMsgShown_ = false;
   std::uint64_t trMsgGen_ = 0;
   std::optional<TrUndo> undo_;
+  std::shared_ptr<WorkItem> autoWork_;
+  std::optional<Target> autoDone_;  // the selection last translated automatically
 };
 
 }  // namespace zelvan

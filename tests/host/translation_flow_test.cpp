@@ -93,6 +93,39 @@ TEST_F(TranslationFlow, ASelectionIsTranslatedInPlace) {
   EXPECT_EQ(field.text(), "nói: Hello friends. hết");
 }
 
+// With automatic translation on, a selection that stays put for the delay is offered once; a key
+// in the meantime calls it off, and a failure nobody asked for is not reported.
+TEST_F(TranslationFlow, ASelectionLeftAloneIsTranslatedOnceAutomatically) {
+  VupaSettingsStore::setTrAuto(true);
+  Flow &flow = controller.session().translation();
+  field.setText("nói: Xin chào các bạn. hết");
+  field.select({5, 17});
+  flow.scheduleAutoTranslate();
+  press(VupaKeyEvent::keyDown(VupaKey::Right, VupaMod::Shift, ""));  // extends, keeps it
+  loop->advance(1s);
+  settle();
+  EXPECT_EQ(hint.visibleText(), offer("VI→EN", "Hello friends."));
+  press(VupaKeyEvent::keyDown(VupaKey::Escape, 0, "\x1b"));
+  flow.scheduleAutoTranslate();  // the same selection again
+  loop->advance(1s);
+  settle();
+  EXPECT_EQ(hint.visibleText(), "");
+
+  field.setText("Hello world. Broken.");
+  field.select({0, 12});
+  flow.scheduleAutoTranslate();
+  press(VupaKeyEvent::keyDown(VupaKey::Left, 0, ""));  // the user moved on
+  loop->advance(1s);
+  settle();
+  EXPECT_FALSE(currentOffer());
+  field.select({13, 7});
+  flow.scheduleAutoTranslate();
+  loop->advance(1s);
+  settle();
+  EXPECT_FALSE(currentOffer());
+  EXPECT_EQ(hint.visibleText(), "") << "no message for a failed automatic translation";
+}
+
 TEST_F(TranslationFlow, ALongTranslationIsShownCutButInsertedWhole) {
   field.setText("Long text.");
   press(kTranslate);
