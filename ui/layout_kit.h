@@ -1,0 +1,34 @@
+// Building blocks the two windows are laid out from: labels in the kit's fonts, section titles,
+// cards and the option row (chip, title, grey subtitle, control at the right).
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "ui/kit_views.h"
+
+namespace zelvan::ui {
+
+enum class Tone { normal, secondary, warning };
+
+QLabel *makeLabel(const QString &text, double pointSize, QFont::Weight weight = QFont::Normal,
+                  Tone tone = Tone::normal);
+// A label that wraps its text.
+QLabel *makeWrappingLabel(const QString &text, double pointSize, Tone tone = Tone::normal);
+QLabel *sectionTitle(const QString &text);
+
+// A card with a vertical layout inside it.
+struct Card {
+  ZVFillView *view;
+  QVBoxLayout *rows;
+};
+Card makeCard(QWidget *parent = nullptr);
+
+// A row: the chip (may be null), the title over its subtitle (subtitle may be empty), and the
+// control at the right; the control's accessible name becomes the title when it has none.
+QWidget *optionRow(ZVChip *chip, const QString &title, const QString &subtitle,
+                   QWidget *control);
+
+}  // namespace zelvan::ui
