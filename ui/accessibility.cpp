@@ -29,8 +29,8 @@ class DesktopAccessibility final : public VupaAccessibility {
   // The settings object, or null when the schema or its key is not installed.
   static GSettings *open() {
     GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    GSettingsSchema *schema = source ? g_settings_schema_source_lookup(source, kSchema, TRUE)
-                                     : nullptr;
+    GSettingsSchema *schema =
+        source ? g_settings_schema_source_lookup(source, kSchema, TRUE) : nullptr;
     if (!schema) return nullptr;
     bool hasKey = g_settings_schema_has_key(schema, kKey);
     g_settings_schema_unref(schema);

@@ -23,7 +23,7 @@ class ZVAppearanceFollower : public QObject {
  public:
   explicit ZVAppearanceFollower(QObject *parent = nullptr);
 
- private slots:
+ private Q_SLOTS:
   void settingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
  private:

@@ -11,6 +11,8 @@
 namespace zelvan::ui {
 
 class ZVHotkeyButton : public QAbstractButton {
+  Q_OBJECT
+
  public:
   explicit ZVHotkeyButton(QWidget *parent = nullptr);
 

@@ -7,6 +7,8 @@
 namespace zelvan::ui {
 
 class ZVSwitch : public QAbstractButton {
+  Q_OBJECT
+
  public:
   explicit ZVSwitch(QWidget *parent = nullptr);
   QSize sizeHint() const override { return {40, 24}; }
@@ -17,6 +19,8 @@ class ZVSwitch : public QAbstractButton {
 
 // A segment is checkable and 85 × 31; segments side by side make a segmented control.
 class ZVSegment : public QAbstractButton {
+  Q_OBJECT
+
  public:
   explicit ZVSegment(const QString &title, QWidget *parent = nullptr);
   QSize sizeHint() const override { return {85, 31}; }
@@ -27,6 +31,8 @@ class ZVSegment : public QAbstractButton {
 
 // Width: the title's text width rounded up plus 26; height 29. Primary buttons use the accent.
 class ZVButton : public QAbstractButton {
+  Q_OBJECT
+
  public:
   explicit ZVButton(const QString &title, bool primary = false, QWidget *parent = nullptr);
   bool primary() const { return primary_; }

@@ -18,8 +18,7 @@ QFont chipFont(ZVChip::Kind kind) {
 
 }  // namespace
 
-ZVFillView::ZVFillView(ZVColor fill, ZVColor border, double radius, bool hasShadow,
-                       QWidget *parent)
+ZVFillView::ZVFillView(ZVColor fill, ZVColor border, double radius, bool hasShadow, QWidget *parent)
     : QWidget(parent), fill_(fill), border_(border), radius_(radius), hasShadow_(hasShadow) {}
 
 void ZVFillView::paintEvent(QPaintEvent *) {

@@ -11,6 +11,8 @@ namespace zelvan::ui {
 
 // A rounded card or box: fills its bounds, strokes the border, optionally with a soft shadow.
 class ZVFillView : public QWidget {
+  Q_OBJECT
+
  public:
   ZVFillView(ZVColor fill, ZVColor border, double radius, bool hasShadow,
              QWidget *parent = nullptr);
@@ -27,6 +29,8 @@ class ZVFillView : public QWidget {
 
 // The strip at the top of the settings window: a soft band in the brand colours.
 class ZVHeaderView : public QWidget {
+  Q_OBJECT
+
  public:
   explicit ZVHeaderView(QWidget *parent = nullptr);
 
@@ -36,6 +40,8 @@ class ZVHeaderView : public QWidget {
 
 // The product logo at a fixed size.
 class ZVLogoView : public QWidget {
+  Q_OBJECT
+
  public:
   explicit ZVLogoView(QWidget *parent = nullptr);
   QSize sizeHint() const override { return {44, 44}; }
@@ -47,6 +53,8 @@ class ZVLogoView : public QWidget {
 // A small rounded label. A badge is a coloured tile with white text (text width + 22 by 22), a
 // pill a tinted label, a key a key cap; the last two size to their text.
 class ZVChip : public QWidget {
+  Q_OBJECT
+
  public:
   enum class Kind { badge, pill, key };
   ZVChip(Kind kind, const QString &text, int colour = 6, QWidget *parent = nullptr);
@@ -69,6 +77,8 @@ class ZVChip : public QWidget {
 // The document inside the settings window's scroll area: the window background, laid out from
 // the top down.
 class ZVFlipDoc : public QWidget {
+  Q_OBJECT
+
  public:
   explicit ZVFlipDoc(QWidget *parent = nullptr);
 

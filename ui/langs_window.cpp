@@ -20,7 +20,6 @@ QString q(const std::string &text) {
   return QString::fromStdString(text);
 }
 
-
 }  // namespace
 
 VupaLangsWindow::VupaLangsWindow(std::shared_ptr<VupaLanguageJobs> jobs, VupaMTFiles *files,
@@ -129,8 +128,7 @@ void VupaLangsWindow::refreshRow(Row &row) {
   } else if (message) {
     row.hint->setText(q(*message));
   } else {
-    row.hint->setText(
-        q(texts::sizeHint(row.sw->isChecked(), files_.languageSizeMB(row.code))));
+    row.hint->setText(q(texts::sizeHint(row.sw->isChecked(), files_.languageSizeMB(row.code))));
   }
 }
 

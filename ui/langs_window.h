@@ -30,8 +30,8 @@ class VupaLangsWindow : public QWidget {
 
   // files: where the installed languages and their sizes are read (the shared instance by
   // default).
-  explicit VupaLangsWindow(std::shared_ptr<VupaLanguageJobs> jobs,
-                           VupaMTFiles *files = nullptr, QWidget *parent = nullptr);
+  explicit VupaLangsWindow(std::shared_ptr<VupaLanguageJobs> jobs, VupaMTFiles *files = nullptr,
+                           QWidget *parent = nullptr);
 
   void open();
   // Refreshes every row and the free-space text.

@@ -36,8 +36,8 @@ QLabel *sectionTitle(const QString &text) {
 }
 
 Card makeCard(QWidget *parent) {
-  auto *view = new ZVFillView(ZVPalette::card, ZVPalette::cardBorder, ZVMetrics::cardRadius,
-                              true, parent);
+  auto *view =
+      new ZVFillView(ZVPalette::card, ZVPalette::cardBorder, ZVMetrics::cardRadius, true, parent);
   auto *rows = new QVBoxLayout(view);
   rows->setContentsMargins(ZVMetrics::cardPadding, ZVMetrics::cardPadding - 4,
                            ZVMetrics::cardPadding, ZVMetrics::cardPadding - 2);
@@ -45,8 +45,7 @@ Card makeCard(QWidget *parent) {
   return {view, rows};
 }
 
-QWidget *optionRow(ZVChip *chip, const QString &title, const QString &subtitle,
-                   QWidget *control) {
+QWidget *optionRow(ZVChip *chip, const QString &title, const QString &subtitle, QWidget *control) {
   auto *row = new QWidget;
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);

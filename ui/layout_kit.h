@@ -28,7 +28,6 @@ Card makeCard(QWidget *parent = nullptr);
 
 // A row: the chip (may be null), the title over its subtitle (subtitle may be empty), and the
 // control at the right; the control's accessible name becomes the title when it has none.
-QWidget *optionRow(ZVChip *chip, const QString &title, const QString &subtitle,
-                   QWidget *control);
+QWidget *optionRow(ZVChip *chip, const QString &title, const QString &subtitle, QWidget *control);
 
 }  // namespace zelvan::ui

@@ -41,7 +41,8 @@ class EngineLearnedData final : public VupaLearnedData {
         QString::fromStdString(controlInterfaceName()), method);
     QDBusReply<int> reply = QDBusConnection::sessionBus().call(message, QDBus::Block, kTimeoutMs);
     if (!reply.isValid()) {
-      logLine("asking zelvan for " + std::string(method) + ": " + reply.error().message().toStdString());
+      logLine("asking zelvan for " + std::string(method) + ": " +
+              reply.error().message().toStdString());
       return std::nullopt;
     }
     return reply.value();

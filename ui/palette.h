@@ -20,14 +20,14 @@ namespace ZVPalette {
 // Whether the dark appearance is in use: the application palette's window colour is dark.
 bool isDark();
 
-extern const ZVColor window;     // window background
-extern const ZVColor card;       // section cards
+extern const ZVColor window;  // window background
+extern const ZVColor card;    // section cards
 extern const ZVColor cardBorder;
 extern const ZVColor text;
 extern const ZVColor secondaryText;
-extern const ZVColor accent;      // primary buttons, switches that are on, focus rings
-extern const ZVColor onAccent;    // text on the accent
-extern const ZVColor control;     // plain buttons, segments that are off, key caps
+extern const ZVColor accent;    // primary buttons, switches that are on, focus rings
+extern const ZVColor onAccent;  // text on the accent
+extern const ZVColor control;   // plain buttons, segments that are off, key caps
 extern const ZVColor controlBorder;
 extern const ZVColor switchOff;
 extern const ZVColor knob;

@@ -100,8 +100,9 @@ QWidget *section(const QString &title, std::initializer_list<QWidget *> parts) {
 }
 
 QString methodHintText(bool vni) {
-  return QString("Ví dụ:&nbsp;&nbsp;<span style=\"font-family:monospace\">%1</span>"
-                 "&nbsp;&nbsp;&nbsp;→&nbsp;&nbsp;&nbsp;<b>tiếng Việt</b>")
+  return QString(
+             "Ví dụ:&nbsp;&nbsp;<span style=\"font-family:monospace\">%1</span>"
+             "&nbsp;&nbsp;&nbsp;→&nbsp;&nbsp;&nbsp;<b>tiếng Việt</b>")
       .arg(vni ? "tie61ng viet65" : "tieesng vieejt");
 }
 
@@ -121,7 +122,8 @@ VupaSettingsWindow::VupaSettingsWindow(VupaSettingsServices services, QWidget *p
   auto &center = NotificationCenter::defaultCenter();
   for (const auto &name : {Notification::settingsChanged, Notification::hotkeysChanged,
                            Notification::mtChanged, Notification::updateChanged}) {
-    observers_.push_back(center.observe(name, [this] { onMainThread(this, [this] { refresh(); }); }));
+    observers_.push_back(
+        center.observe(name, [this] { onMainThread(this, [this] { refresh(); }); }));
   }
   refresh();
 }
@@ -177,11 +179,11 @@ QWidget *VupaSettingsWindow::buildHeader() {
   layout->setContentsMargins(ZVMetrics::margin, 18, ZVMetrics::margin, 16);
   layout->setSpacing(14);
   layout->addWidget(new ZVLogoView);
-  QLabel *name = makeLabel(QString("<span style=\"color:%1\">zel</span>"
-                                   "<span style=\"color:%2\">van</span>")
-                               .arg(ZVPalette::brandFirst.resolve().name(),
-                                    ZVPalette::brandSecond.resolve().name()),
-                           20, QFont::Black);
+  QLabel *name = makeLabel(
+      QString("<span style=\"color:%1\">zel</span>"
+              "<span style=\"color:%2\">van</span>")
+          .arg(ZVPalette::brandFirst.resolve().name(), ZVPalette::brandSecond.resolve().name()),
+      20, QFont::Black);
   name->setObjectName("productName");
   versionPill = new ZVChip(ZVChip::Kind::pill, q(services_.version), 6);
   versionPill->setObjectName("versionPill");
@@ -218,8 +220,8 @@ QWidget *VupaSettingsWindow::buildOptions() {
     connect(sw, &QAbstractButton::clicked, this,
             [this, field](bool on) { toggleOption(field, on); });
     optionSwitches_.push_back({sw, field});
-    card.rows->addWidget(optionRow(new ZVChip(ZVChip::Kind::badge, row.chip, row.colour),
-                                   row.title, row.subtitle, sw));
+    card.rows->addWidget(optionRow(new ZVChip(ZVChip::Kind::badge, row.chip, row.colour), row.title,
+                                   row.subtitle, sw));
   }
   return column({sectionTitle("Khi gõ"), card.view}, 6);
 }
@@ -332,15 +334,14 @@ QWidget *VupaSettingsWindow::buildTranslationRows() {
   langsButton = new ZVButton("Ngôn ngữ…");
   langsButton->setObjectName("langsButton");
   connect(langsButton, &QAbstractButton::clicked, this, [this] { openLangs(); });
-  return column(
-      {optionRow(nullptr, "Hoàn tác bản dịch", "trả lại chữ cũ sau Tab", undo),
-       optionRow(nullptr, "Bôi đen tự dịch",
-                 "bôi đen một đoạn rồi dừng tay: bản dịch tự hiện, Tab để thay", autoTr),
-       autoDelayRow, autoPermRow,
-       optionRow(nullptr, "Dịch tiếng Việt sang", "chữ tiếng khác thì dịch sang tiếng Việt",
-                 mtOther),
-       optionRow(nullptr, "Ngôn ngữ dịch", "bật hay tắt từng thứ tiếng, mỗi thứ khoảng 400–800 MB",
-                 langsButton)});
+  return column({optionRow(nullptr, "Hoàn tác bản dịch", "trả lại chữ cũ sau Tab", undo),
+                 optionRow(nullptr, "Bôi đen tự dịch",
+                           "bôi đen một đoạn rồi dừng tay: bản dịch tự hiện, Tab để thay", autoTr),
+                 autoDelayRow, autoPermRow,
+                 optionRow(nullptr, "Dịch tiếng Việt sang",
+                           "chữ tiếng khác thì dịch sang tiếng Việt", mtOther),
+                 optionRow(nullptr, "Ngôn ngữ dịch",
+                           "bật hay tắt từng thứ tiếng, mỗi thứ khoảng 400–800 MB", langsButton)});
 }
 
 QWidget *VupaSettingsWindow::buildUpdate() {
@@ -501,13 +502,14 @@ void VupaSettingsWindow::installUpdate() {
   QPointer<VupaSettingsWindow> self(this);
   services_.updates->install(
       [self](double fraction) {
-        onMainThread(self, [self, fraction] { self->updateProgress->setValue(permille(fraction)); });
+        onMainThread(self,
+                     [self, fraction] { self->updateProgress->setValue(permille(fraction)); });
       },
       [self](std::optional<std::string> error) {
         onMainThread(self, [self, error] {
-          self->updateMessage = error ? "Chưa cập nhật được: " + *error
-                                      : std::string(
-                                            "Đã cập nhật. zelvan khởi động lại, gõ tiếp như thường.");
+          self->updateMessage =
+              error ? "Chưa cập nhật được: " + *error
+                    : std::string("Đã cập nhật. zelvan khởi động lại, gõ tiếp như thường.");
           self->refreshUpdate();
         });
       });
@@ -523,8 +525,8 @@ void VupaSettingsWindow::openSite() {
 void VupaSettingsWindow::recordHotkey(Action action) {
   if (recordingKey) return;
   recordingKey = action;
-  keyMonitor = std::make_unique<ZVKeyMonitor>(
-      [this](CapturedKey key) { recorded(key.keyCode, key.mods); });
+  keyMonitor =
+      std::make_unique<ZVKeyMonitor>([this](CapturedKey key) { recorded(key.keyCode, key.mods); });
   refreshHotkeys();
 }
 
@@ -592,8 +594,8 @@ void VupaSettingsWindow::refreshInstallers() {
   auto message = languages.message("vi");
   const std::string failed = "Lỗi: ";
   bool failure = message && message->rfind(failed, 0) == 0;
-  mtStatus->setText(q(failure ? texts::mtFailure(message->substr(failed.size()))
-                              : languages.statusText()));
+  mtStatus->setText(
+      q(failure ? texts::mtFailure(message->substr(failed.size())) : languages.statusText()));
   auto job = languages.job("vi");
   bool adding = job && job->kind == VupaLanguageJobs::Kind::add;
   mtButton->setEnabled(!adding);

@@ -26,13 +26,12 @@ bool ZVSingleInstance::claim(std::function<void()> raise) {
     return true;
   }
   bus.registerObject(kPath, this, QDBusConnection::ExportScriptableSlots);
-  auto owned = bus.interface()->registerService(serviceName(),
-                                                QDBusConnectionInterface::DontQueueService,
-                                                QDBusConnectionInterface::DontAllowReplacement);
+  auto owned =
+      bus.interface()->registerService(serviceName(), QDBusConnectionInterface::DontQueueService,
+                                       QDBusConnectionInterface::DontAllowReplacement);
   if (owned.isValid() && owned.value() == QDBusConnectionInterface::ServiceRegistered) return true;
   bus.unregisterObject(kPath);
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(serviceName(), kPath, serviceName(), "Raise");
+  QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), kPath, serviceName(), "Raise");
   bus.call(call, QDBus::Block, 3000);
   return false;
 }

@@ -17,7 +17,7 @@ class ZVSingleInstance : public QObject {
   // session bus every process is its own instance.
   bool claim(std::function<void()> raise);
 
- public slots:
+ public Q_SLOTS:
   Q_SCRIPTABLE void Raise();
 
  private:

@@ -38,7 +38,8 @@ void callerKnown(GObject *source, GAsyncResult *result, gpointer data) {
   if (reply && uid == getuid()) {
     serve(invocation);
   } else {
-    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
+    g_dbus_method_invocation_return_dbus_error(invocation,
+                                               "org.freedesktop.DBus.Error.AccessDenied",
                                                "only the user running zelvan may call this");
   }
 }
@@ -65,10 +66,9 @@ struct VupaControlBus::State {
     auto *state = static_cast<State *>(data);
     static const GDBusInterfaceVTable vtable = {methodCall, nullptr, nullptr, {}};
     GError *error = nullptr;
-    state->registration =
-        g_dbus_connection_register_object(connection, controlObjectPath().c_str(),
-                                          state->node->interfaces[0], &vtable, nullptr, nullptr,
-                                          &error);
+    state->registration = g_dbus_connection_register_object(connection, controlObjectPath().c_str(),
+                                                            state->node->interfaces[0], &vtable,
+                                                            nullptr, nullptr, &error);
     if (!state->registration) {
       logLine(std::string("cannot export the control interface: ") + error->message);
       g_error_free(error);
@@ -90,9 +90,9 @@ VupaControlBus::VupaControlBus() : state_(std::make_unique<State>()) {
     g_error_free(error);
     return;
   }
-  state_->owner = g_bus_own_name(G_BUS_TYPE_SESSION, controlBusName().c_str(),
-                                 G_BUS_NAME_OWNER_FLAGS_NONE, State::busAcquired, nullptr,
-                                 State::nameLost, state_.get(), nullptr);
+  state_->owner =
+      g_bus_own_name(G_BUS_TYPE_SESSION, controlBusName().c_str(), G_BUS_NAME_OWNER_FLAGS_NONE,
+                     State::busAcquired, nullptr, State::nameLost, state_.get(), nullptr);
 }
 
 VupaControlBus::~VupaControlBus() {

@@ -125,7 +125,7 @@ PrivateIBus::PrivateIBus(Components components) {
           {"GSETTINGS_BACKEND", "memory"},
           {"IBUS_COMPONENT_PATH", componentPath(components, root_ / "data")},
           {"IBUS_ADDRESS", "unix:path=" + (root_ / "ibus.socket").string()}};
-  for (const char *keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+  for (const char *keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_QPA_PLATFORM"}) {
     if (const char *value = std::getenv(keep)) env_[keep] = value;
   }
   if (startSessionBus() && startIBus()) connect(components == Components::build);
