@@ -24,6 +24,24 @@ QFont buttonFont() {
   return kitFont(10, QFont::Medium);
 }
 
+// A rounded plate with the button's title: filled with the accent (no border) when accented,
+// else the control colour with a border; the focus ring around it.
+void paintPlate(QAbstractButton &button, bool accented, const QFont &font) {
+  QPainter painter(&button);
+  painter.setRenderHint(QPainter::Antialiasing);
+  fadeWhenDisabled(painter, button);
+  QRectF box = QRectF(button.rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  QColor fill = accented ? ZVPalette::accent.resolve() : ZVPalette::control.resolve();
+  if (button.isDown()) fill = fill.darker(112);
+  painter.setPen(accented ? Qt::NoPen : QPen(ZVPalette::controlBorder.resolve(), 1));
+  painter.setBrush(fill);
+  painter.drawRoundedRect(box, 7, 7);
+  painter.setPen(accented ? ZVPalette::onAccent.resolve() : ZVPalette::text.resolve());
+  painter.setFont(font);
+  painter.drawText(button.rect(), Qt::AlignCenter, button.text());
+  if (button.hasFocus()) drawFocusRing(painter, box, 7);
+}
+
 }  // namespace
 
 ZVSwitch::ZVSwitch(QWidget *parent) : QAbstractButton(parent) {
@@ -56,18 +74,7 @@ ZVSegment::ZVSegment(const QString &title, QWidget *parent) : QAbstractButton(pa
 }
 
 void ZVSegment::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  fadeWhenDisabled(painter, *this);
-  QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-  bool on = isChecked();
-  painter.setPen(on ? Qt::NoPen : QPen(ZVPalette::controlBorder.resolve(), 1));
-  painter.setBrush(on ? ZVPalette::accent.resolve() : ZVPalette::control.resolve());
-  painter.drawRoundedRect(box, 7, 7);
-  painter.setPen(on ? ZVPalette::onAccent.resolve() : ZVPalette::text.resolve());
-  painter.setFont(kitFont(10.5, on ? QFont::DemiBold : QFont::Normal));
-  painter.drawText(rect(), Qt::AlignCenter, text());
-  if (hasFocus()) drawFocusRing(painter, box, 7);
+  paintPlate(*this, isChecked(), kitFont(10.5, isChecked() ? QFont::DemiBold : QFont::Normal));
 }
 
 ZVButton::ZVButton(const QString &title, bool primary, QWidget *parent)
@@ -82,19 +89,7 @@ QSize ZVButton::sizeHint() const {
 }
 
 void ZVButton::paintEvent(QPaintEvent *) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  fadeWhenDisabled(painter, *this);
-  QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-  QColor fill = primary_ ? ZVPalette::accent.resolve() : ZVPalette::control.resolve();
-  if (isDown()) fill = fill.darker(112);
-  painter.setPen(primary_ ? Qt::NoPen : QPen(ZVPalette::controlBorder.resolve(), 1));
-  painter.setBrush(fill);
-  painter.drawRoundedRect(box, 7, 7);
-  painter.setPen(primary_ ? ZVPalette::onAccent.resolve() : ZVPalette::text.resolve());
-  painter.setFont(buttonFont());
-  painter.drawText(rect(), Qt::AlignCenter, text());
-  if (hasFocus()) drawFocusRing(painter, box, 7);
+  paintPlate(*this, primary_, buttonFont());
 }
 
 }  // namespace zelvan::ui

@@ -1,9 +1,7 @@
 #include "ui/langs_window.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 
 #include "platform/app_id.h"
 #include "translate/languages.h"
@@ -24,7 +22,7 @@ QString q(const std::string &text) {
 
 VupaLangsWindow::VupaLangsWindow(std::shared_ptr<VupaLanguageJobs> jobs, VupaMTFiles *files,
                                  QWidget *parent)
-    : QWidget(parent), jobs_(std::move(jobs)), files_(files ? *files : VupaMTFiles::shared()) {
+    : ZVKeptWindow(parent), jobs_(std::move(jobs)), files_(files ? *files : VupaMTFiles::shared()) {
   confirmRemove = [this](const std::string &name, std::int64_t sizeMB) {
     return confirmDestructive(this, "Gỡ " + q(name) + "?",
                               QString("Lấy lại khoảng %1 MB trên ổ đĩa. Muốn dùng lại thì bật "
@@ -52,15 +50,7 @@ VupaLangsWindow::VupaLangsWindow(std::shared_ptr<VupaLanguageJobs> jobs, VupaMTF
   doneButton->setObjectName("doneButton");
   connect(doneButton, &QAbstractButton::clicked, this, [this] { hide(); });
   layout->addWidget(doneButton, 0, Qt::AlignRight);
-  auto *scroll = new QScrollArea;
-  scroll->setObjectName("content");
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(doc);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll);
+  scrolledDocument(this, doc);
   observer_ = NotificationCenter::defaultCenter().observe(
       Notification::mtChanged, [this] { onMainThread(this, [this] { changed(); }); });
   changed();
@@ -97,14 +87,7 @@ QWidget *VupaLangsWindow::buildRow(const std::string &code) {
 
 void VupaLangsWindow::open() {
   changed();
-  show();
-  raise();
-  activateWindow();
-}
-
-void VupaLangsWindow::closeEvent(QCloseEvent *event) {
-  hide();
-  event->ignore();
+  bringToFront();
 }
 
 void VupaLangsWindow::changed() {

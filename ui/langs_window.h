@@ -12,6 +12,7 @@
 #include "install/mt_files.h"
 #include "platform/notification_center.h"
 #include "ui/installers.h"
+#include "ui/layout_kit.h"
 
 class QLabel;
 
@@ -20,7 +21,7 @@ namespace zelvan::ui {
 class ZVButton;
 class ZVSwitch;
 
-class VupaLangsWindow : public QWidget {
+class VupaLangsWindow : public ZVKeptWindow {
  public:
   struct Row {
     std::string code;
@@ -40,9 +41,6 @@ class VupaLangsWindow : public QWidget {
   const std::map<std::string, Row> &rows() const { return rows_; }
   // Asks before a language is removed (its name and size in MB); true confirms. Replaceable.
   std::function<bool(const std::string &name, std::int64_t sizeMB)> confirmRemove;
-
- protected:
-  void closeEvent(QCloseEvent *event) override;
 
  private:
   QWidget *buildRow(const std::string &code);

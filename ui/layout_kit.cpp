@@ -1,5 +1,6 @@
 #include "ui/layout_kit.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 
 namespace zelvan::ui {
@@ -68,6 +69,30 @@ QWidget *optionRow(ZVChip *chip, const QString &title, const QString &subtitle, 
     if (control->accessibleName().isEmpty()) control->setAccessibleName(title);
   }
   return row;
+}
+
+void ZVKeptWindow::bringToFront() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void ZVKeptWindow::closeEvent(QCloseEvent *event) {
+  hide();
+  event->ignore();
+}
+
+QScrollArea *scrolledDocument(QWidget *window, ZVFlipDoc *doc) {
+  auto *scroll = new QScrollArea;
+  scroll->setObjectName("content");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(doc);
+  auto *outer = new QVBoxLayout(window);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+  return scroll;
 }
 
 }  // namespace zelvan::ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -29,5 +30,18 @@ Card makeCard(QWidget *parent = nullptr);
 // A row: the chip (may be null), the title over its subtitle (subtitle may be empty), and the
 // control at the right; the control's accessible name becomes the title when it has none.
 QWidget *optionRow(ZVChip *chip, const QString &title, const QString &subtitle, QWidget *control);
+
+// A window made once and kept: closing only hides it, opening brings it to the front.
+class ZVKeptWindow : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void bringToFront();
+  void closeEvent(QCloseEvent *event) override;
+};
+
+// The scroll area that fills the window with the document, which scrolls vertically only.
+QScrollArea *scrolledDocument(QWidget *window, ZVFlipDoc *doc);
 
 }  // namespace zelvan::ui

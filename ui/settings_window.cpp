@@ -1,12 +1,10 @@
 #include "ui/settings_window.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 
@@ -72,6 +70,21 @@ int permille(double fraction) {
   return static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 1000);
 }
 
+// Installer progress, from any thread, moves the bar on the main thread while the bar exists.
+VupaProgress progressInto(QProgressBar *bar) {
+  return [target = QPointer<QProgressBar>(bar)](double fraction) {
+    onMainThread(target, [target, fraction] { target->setValue(permille(fraction)); });
+  };
+}
+
+// An installer's completion, from any thread, handled on the main thread while the window
+// exists.
+VupaCompletion completionOn(QObject *window, std::function<void(std::optional<std::string>)> done) {
+  return [target = QPointer<QObject>(window), done = std::move(done)](auto error) {
+    onMainThread(target, [done, error] { done(error); });
+  };
+}
+
 // A widget holding the layout, for building sections from a list of parts.
 QWidget *column(std::initializer_list<QWidget *> parts, int spacing = ZVMetrics::gap) {
   auto *widget = new QWidget;
@@ -109,7 +122,7 @@ QString methodHintText(bool vni) {
 }  // namespace
 
 VupaSettingsWindow::VupaSettingsWindow(VupaSettingsServices services, QWidget *parent)
-    : QWidget(parent), services_(std::move(services)) {
+    : ZVKeptWindow(parent), services_(std::move(services)) {
   confirmClear = [this] {
     return confirmDestructive(
         this, "Xoá dữ liệu đã học?",
@@ -132,14 +145,7 @@ VupaSettingsWindow::~VupaSettingsWindow() = default;
 
 void VupaSettingsWindow::open() {
   refresh();
-  show();
-  raise();
-  activateWindow();
-}
-
-void VupaSettingsWindow::closeEvent(QCloseEvent *event) {
-  hide();
-  event->ignore();
+  bringToFront();
 }
 
 VupaLangsWindow &VupaSettingsWindow::langsWindow() {
@@ -148,11 +154,6 @@ VupaLangsWindow &VupaSettingsWindow::langsWindow() {
 }
 
 void VupaSettingsWindow::build() {
-  auto *scroll = new QScrollArea(this);
-  scroll->setObjectName("content");
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto *doc = new ZVFlipDoc;
   auto *layout = new QVBoxLayout(doc);
   layout->setContentsMargins(0, 0, 0, ZVMetrics::margin);
@@ -167,10 +168,7 @@ void VupaSettingsWindow::build() {
   }
   layout->addLayout(body);
   layout->addStretch(1);
-  scroll->setWidget(doc);
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(scroll);
+  scrolledDocument(this, doc);
 }
 
 QWidget *VupaSettingsWindow::buildHeader() {
@@ -461,18 +459,12 @@ void VupaSettingsWindow::installVoice() {
   voiceError->clear();
   voiceProgress->setValue(0);
   voiceInstalling_ = true;
-  QPointer<VupaSettingsWindow> self(this);
-  services_.voice->install(
-      [self](double fraction) {
-        onMainThread(self, [self, fraction] { self->voiceProgress->setValue(permille(fraction)); });
-      },
-      [self](std::optional<std::string> error) {
-        onMainThread(self, [self, error] {
-          self->voiceInstalling_ = false;
-          if (error) self->voiceError->setText(q(texts::voiceFailure(*error)));
-          self->refreshInstallers();
-        });
-      });
+  services_.voice->install(progressInto(voiceProgress),
+                           completionOn(this, [this](std::optional<std::string> error) {
+                             voiceInstalling_ = false;
+                             if (error) voiceError->setText(q(texts::voiceFailure(*error)));
+                             refreshInstallers();
+                           }));
   refreshInstallers();
 }
 
@@ -499,20 +491,12 @@ void VupaSettingsWindow::checkNow() {
 void VupaSettingsWindow::installUpdate() {
   updateMessage = "Đang tải bản mới…";
   updateProgress->setValue(0);
-  QPointer<VupaSettingsWindow> self(this);
   services_.updates->install(
-      [self](double fraction) {
-        onMainThread(self,
-                     [self, fraction] { self->updateProgress->setValue(permille(fraction)); });
-      },
-      [self](std::optional<std::string> error) {
-        onMainThread(self, [self, error] {
-          self->updateMessage =
-              error ? "Chưa cập nhật được: " + *error
-                    : std::string("Đã cập nhật. zelvan khởi động lại, gõ tiếp như thường.");
-          self->refreshUpdate();
-        });
-      });
+      progressInto(updateProgress), completionOn(this, [this](std::optional<std::string> error) {
+        updateMessage = error ? "Chưa cập nhật được: " + *error
+                              : "Đã cập nhật. zelvan khởi động lại, gõ tiếp như thường.";
+        refreshUpdate();
+      }));
   refreshUpdate();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/notification_center.h"
 #include "ui/accessibility.h"
 #include "ui/installers.h"
+#include "ui/layout_kit.h"
 #include "ui/learned_data.h"
 
 class QComboBox;
@@ -44,7 +45,7 @@ struct VupaSettingsServices {
   std::string siteUrl;  // the project page
 };
 
-class VupaSettingsWindow : public QWidget {
+class VupaSettingsWindow : public ZVKeptWindow {
  public:
   explicit VupaSettingsWindow(VupaSettingsServices services, QWidget *parent = nullptr);
   ~VupaSettingsWindow() override;
@@ -57,9 +58,6 @@ class VupaSettingsWindow : public QWidget {
   std::function<bool()> confirmClear;
   // The languages window, made on first use.
   VupaLangsWindow &langsWindow();
-
- protected:
-  void closeEvent(QCloseEvent *event) override;
 
  private:
   void build();
