@@ -69,12 +69,7 @@ QWidget *VupaLangsWindow::buildRow(const std::string &code) {
   auto *line = new QHBoxLayout(widget);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(ZVMetrics::gap);
-  auto *slot = new QWidget;
-  slot->setFixedWidth(ZVMetrics::chipColumn + 4);
-  auto *slotLayout = new QHBoxLayout(slot);
-  slotLayout->setContentsMargins(0, 0, 0, 0);
-  slotLayout->addWidget(chip, 0, Qt::AlignLeft);
-  line->addWidget(slot);
+  line->addWidget(chipSlot(chip));
   auto *texts = new QVBoxLayout;
   texts->setSpacing(1);
   texts->addWidget(makeLabel(q(VupaLanguages::nameOf(code)), 12));

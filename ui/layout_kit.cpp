@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <algorithm>
 
 namespace zelvan::ui {
 namespace {
@@ -46,19 +47,21 @@ Card makeCard(QWidget *parent) {
   return {view, rows};
 }
 
+QWidget *chipSlot(ZVChip *chip) {
+  auto *slot = new QWidget;
+  slot->setFixedWidth(std::max(ZVMetrics::chipColumn, chip->sizeHint().width()));
+  auto *layout = new QHBoxLayout(slot);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(chip, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  return slot;
+}
+
 QWidget *optionRow(ZVChip *chip, const QString &title, const QString &subtitle, QWidget *control) {
   auto *row = new QWidget;
   auto *line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(ZVMetrics::gap);
-  if (chip) {
-    auto *slot = new QWidget;
-    slot->setFixedWidth(ZVMetrics::chipColumn);
-    auto *slotLayout = new QHBoxLayout(slot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->addWidget(chip, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    line->addWidget(slot);
-  }
+  if (chip) line->addWidget(chipSlot(chip));
   auto *texts = new QVBoxLayout;
   texts->setSpacing(1);
   texts->addWidget(makeLabel(title, 10.5, QFont::Medium));

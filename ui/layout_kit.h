@@ -27,6 +27,9 @@ struct Card {
 };
 Card makeCard(QWidget *parent = nullptr);
 
+// The column a row's chip stands in, the same width in every row unless the chip is wider.
+QWidget *chipSlot(ZVChip *chip);
+
 // A row: the chip (may be null), the title over its subtitle (subtitle may be empty), and the
 // control at the right; the control's accessible name becomes the title when it has none.
 QWidget *optionRow(ZVChip *chip, const QString &title, const QString &subtitle, QWidget *control);

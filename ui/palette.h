@@ -45,7 +45,7 @@ inline constexpr int margin = 22;       // window edge to cards
 inline constexpr int cardPadding = 16;  // card edge to its rows
 inline constexpr int gap = 10;          // between rows and controls
 inline constexpr int sectionGap = 18;   // between sections
-inline constexpr int chipColumn = 36;   // width reserved for a row's chip
+inline constexpr int chipColumn = 48;   // width reserved for a row's chip (at least)
 inline constexpr int cardRadius = 12;
 inline constexpr int windowWidth = 640;
 }  // namespace ZVMetrics
