@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frontends/ibus/control_bus.h"
 #include "frontends/ibus/engine.h"
 #include "host/learn.h"
 #include "host/startup.h"
@@ -40,6 +41,7 @@ int runIBusServer() {
   GMainLoop *loop = g_main_loop_new(nullptr, FALSE);
   g_signal_connect(bus, "disconnected", G_CALLBACK(quitLoop), loop);
   VupaStartup::Termination termination;
+  VupaControlBus control;
   g_main_loop_run(loop);
   g_main_loop_unref(loop);
   // The daemon went away: keep what was learned since the last periodic save.

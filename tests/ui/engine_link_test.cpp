@@ -1,0 +1,121 @@
+// The settings program against a real zelvan, started by a private ibus-daemon on a private
+// session bus: the learned data over zelvan's control interface, and the input menu's
+// "Cài đặt zelvan…", which commits the word being typed and opens one settings program.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QLabel>
+#include <csignal>
+#include <fstream>
+
+#include "field_client.h"
+#include "frontends/ibus/control_bus.h"
+#include "host/settings.h"
+#include "platform/app_id.h"
+#include "platform/defaults.h"
+#include "private_ibus.h"
+#include "test_panel.h"
+#include "ui/kit_buttons.h"
+#include "ui/settings_window.h"
+#include "ui_fixture.h"
+
+namespace zelvan::ui::test {
+namespace {
+
+using zelvan::test::FieldClient;
+using zelvan::test::pollUntil;
+using zelvan::test::PrivateIBus;
+using zelvan::test::TestPanel;
+
+namespace fs = std::filesystem;
+
+bool onBus(const std::string &name) {
+  auto *bus = QDBusConnection::sessionBus().interface();
+  return bus && bus->isServiceRegistered(QString::fromStdString(name)).value();
+}
+
+std::optional<uint> ownerPid(const std::string &name) {
+  auto reply = QDBusConnection::sessionBus().interface()->servicePid(QString::fromStdString(name));
+  if (!reply.isValid()) return std::nullopt;
+  return reply.value();
+}
+
+// One private bus for the whole program: Qt connects to the session bus once per process.
+class EngineLink : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ibus = new PrivateIBus;
+    if (!ibus->ok()) return;
+    learnedFile = fs::path(ibus->environment().at("XDG_DATA_HOME")) / "zelvan" / "user.tsv";
+    fs::create_directories(learnedFile.parent_path());
+    std::ofstream(learnedFile) << "# zelvan learned data v1\np\tvieejt\t3\np\tddi\t2\n";
+    setenv("DBUS_SESSION_BUS_ADDRESS", ibus->environment().at("DBUS_SESSION_BUS_ADDRESS").c_str(),
+           1);
+  }
+  static void TearDownTestSuite() {
+    delete ibus;
+    ibus = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ibus->ok()) << ibus->error();
+    // The window's settings stay in memory, away from the user's own file.
+    Defaults::setStandard(std::make_shared<MemoryDefaults>());
+    VupaSettingsStore::registerDefaults();
+    field = std::make_unique<FieldClient>(ibus->bus());
+    ASSERT_TRUE(field->ok()) << field->error();
+    ASSERT_TRUE(pollUntil([] { return onBus(controlBusName()); }));
+  }
+
+  static PrivateIBus *ibus;
+  static fs::path learnedFile;
+  std::unique_ptr<FieldClient> field;
+};
+
+PrivateIBus *EngineLink::ibus = nullptr;
+fs::path EngineLink::learnedFile;
+
+TEST_F(EngineLink, TheInterfaceDescribesItself) {
+  QDBusMessage introspect = QDBusMessage::createMethodCall(
+      QString::fromStdString(controlBusName()), QString::fromStdString(controlObjectPath()),
+      "org.freedesktop.DBus.Introspectable", "Introspect");
+  QDBusReply<QString> xml = QDBusConnection::sessionBus().call(introspect);
+  ASSERT_TRUE(xml.isValid()) << xml.error().message().toStdString();
+  EXPECT_TRUE(xml.value().contains("LearnedCount"));
+  EXPECT_TRUE(xml.value().contains("ClearLearned"));
+}
+
+TEST_F(EngineLink, TheWindowShowsAndClearsWhatZelvanLearned) {
+  VupaSettingsWindow window(VupaSettingsServices{
+      engineLearnedData(), unavailableVoiceInstall(), unavailableLanguageJobs(),
+      unavailableUpdates(), std::make_shared<FakeAccessibility>(), "0.1.0", ""});
+  window.confirmClear = [] { return true; };
+  window.open();
+  auto *label = child<QLabel>(window, "learnedLabel");
+  EXPECT_EQ(label->text(), "2  mục, chỉ lưu trên máy này");
+  click(child<ZVButton>(window, "clearButton"));
+  EXPECT_EQ(label->text(), "0  mục, chỉ lưu trên máy này");
+  EXPECT_FALSE(fs::exists(learnedFile));
+}
+
+TEST_F(EngineLink, MenuItemCommitsTheWordAndOpensOneSettingsProgram) {
+  TestPanel panel(ibus->bus());
+  ASSERT_TRUE(panel.ok());
+  ASSERT_TRUE(pollUntil([&] { return panel.property("openSettings") != nullptr; }));
+  field->type("ddi");
+  panel.activate("openSettings", PROP_STATE_UNCHECKED);
+  ASSERT_TRUE(pollUntil([this] { return field->text() == "đi"; }));
+  std::string settings = appId(".Settings");
+  ASSERT_TRUE(pollUntil([&] { return onBus(settings); }));
+  auto first = ownerPid(settings);
+  ASSERT_TRUE(first);
+  // A second start finds the first and ends; the first stays.
+  panel.activate("openSettings", PROP_STATE_UNCHECKED);
+  pollUntil([] { return false; }, 2);
+  EXPECT_EQ(ownerPid(settings), first);
+  kill(static_cast<pid_t>(*first), SIGTERM);
+  EXPECT_TRUE(pollUntil([&] { return !onBus(settings); }));
+}
+
+}  // namespace
+}  // namespace zelvan::ui::test
