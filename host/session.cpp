@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "host/hint.h"
 #include "host/learn.h"
@@ -49,6 +50,12 @@ bool readableCharacterBeforeCaret(VupaTextClient &client) {
   return client.substring({selection.location - 1, 1}).has_value();
 }
 
+// A field that cannot give its text (browsers give none) has before its caret what the session
+// inserted last, as long as nothing happened since that could have moved the caret.
+bool ownCharacterBeforeCaret(VupaTextClient &client, const VupaTail &tail) {
+  return !client.selectedRange().found() && tail.atCaret() >= 1;
+}
+
 bool isVietnameseToggle(const VupaKeyEvent &event) {
   return event.keyCode == VupaKey::Space && event.mods == (VupaMod::Control | VupaMod::Shift);
 }
@@ -87,10 +94,19 @@ void VupaSession::configureEngine() {
   if (engine_) engine_->configure(settings_, secure_);
 }
 
+void VupaSession::resetEngine() {
+  engine_->reset();
+  if (std::exchange(wordToCount_, false)) noteLearning();
+}
+
+void VupaSession::noteLearning() {
+  if (settings_.learn && settings_.viEnabled && !secure_) VupaLearn::noteChange();
+}
+
 void VupaSession::reloadSettings() {
   settings_ = VupaSettingsStore::current();
   configureEngine();
-  if (engine_) engine_->reset();
+  if (engine_) resetEngine();
   tail_.clear();
   refreshHint(nullptr);
 }
@@ -100,7 +116,7 @@ void VupaSession::activate(VupaTextClient *client) {
   settings_ = VupaSettingsStore::current();
   secure_ = secureInputProbe()();
   configureEngine();
-  if (engine_) engine_->reset();
+  if (engine_) resetEngine();
   tail_.clear();
   shownPreedit_.clear();
 }
@@ -108,7 +124,7 @@ void VupaSession::activate(VupaTextClient *client) {
 void VupaSession::deactivate(VupaTextClient *client) {
   VupaTextClient *target = client ? client : lastClient_;
   if (target) flush(*target);
-  if (engine_) engine_->reset();
+  if (engine_) resetEngine();
   tail_.clear();
   shownPreedit_.clear();
   refreshHint(nullptr);
@@ -118,6 +134,7 @@ void VupaSession::deactivate(VupaTextClient *client) {
 
 void VupaSession::commitComposition(VupaTextClient &client) {
   flush(client);
+  tail_.caretMayHaveMoved();  // the client resets on a click, among others
   refreshHint(&client);
 }
 
@@ -125,7 +142,10 @@ void VupaSession::refreshHint(VupaTextClient *client) {
   std::string hint;
   if (client && engine_) {
     auto suggestion = engine_->suggestion();
-    if (suggestion && readableCharacterBeforeCaret(*client)) hint = *suggestion;
+    if (suggestion &&
+        (readableCharacterBeforeCaret(*client) || ownCharacterBeforeCaret(*client, tail_))) {
+      hint = *suggestion;
+    }
   }
   if (hint == shownHint_) return;
   shownHint_ = hint;
@@ -173,7 +193,24 @@ bool VupaSession::confirmedReplacement(int n, VupaTextClient &client, VupaRange 
   return true;
 }
 
+bool VupaSession::replacedBeforeCaret(const std::string &text, int n, VupaTextClient &client) {
+  auto count = static_cast<std::size_t>(n);
+  if (client.selectedRange().found() || tail_.atCaret() < count) return false;
+  if (!client.replaceBeforeCaret(text, count)) return false;
+  tail_.dropLast(count);
+  return true;
+}
+
 void VupaSession::applyEdit(const std::string &text, int n, VupaTextClient &client) {
+  // Every commit of the engine comes here: it may have learned a choice, and it counted the word
+  // before; the reset after it counts this one.
+  noteLearning();
+  wordToCount_ = true;
+  if (n >= 1 && replacedBeforeCaret(text, n, client)) {
+    shownPreedit_.clear();
+    appendTail(text);
+    return;
+  }
   VupaRange range = VupaRange::none();
   std::string inserted = text;
   if (n >= 1 && !confirmedReplacement(n, client, range)) {
@@ -207,9 +244,8 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   checkSecureInput();
   // A password or PIN gets its keys as typed: nothing is composed, shown or learned there.
   bool consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
-  if (event.isKeyDown && settings_.learn && settings_.viEnabled && !secure_) {
-    VupaLearn::noteChange();
-  }
+  // What the application does with the event may move the caret.
+  if (!consumed) tail_.caretMayHaveMoved();
   refreshHint(&client);
   return consumed;
 }
@@ -218,7 +254,7 @@ bool VupaSession::letThrough(VupaTextClient &client) {
   // A click may move the caret, and a key of a secret field changes the text unseen: commit what
   // is composed, forget what stood before the caret and let the event through.
   flush(client);
-  engine_->reset();
+  resetEngine();
   tail_.clear();
   return false;
 }
@@ -235,7 +271,7 @@ bool VupaSession::handleTyping(const VupaKeyEvent &event, VupaTextClient &client
   if (contains(kCommitKeys, event.keyCode)) {
     flush(client);
     if (contains(kNavigationKeys, event.keyCode)) {
-      engine_->reset();
+      resetEngine();
       tail_.clear();
     } else if (auto separator = separatorOf(event.keyCode)) {
       // The application inserts a line break or a tab: the next word starts after it, not

@@ -58,6 +58,10 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
  private:
   VupaSession() = default;
   void configureEngine();
+  // Resets the engine, which counts the last word it committed.
+  void resetEngine();
+  // The engine's learned tables may have changed: they are saved in time.
+  void noteLearning();
   // The client of the latest activation or event, which is the focused one.
   void attach(VupaTextClient *client);
   // Gives up the focus of this session's client (or the given one), if it still has it.
@@ -73,6 +77,9 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   // Where the text to delete must end: the start of the marked text, else the caret.
   std::optional<std::pair<std::int64_t, std::int64_t>> compositionStart(VupaTextClient &client);
   bool confirmedReplacement(int n, VupaTextClient &client, VupaRange &range);
+  // The replacement in a field that cannot give its text, trusting the record of what stands
+  // before its caret.
+  bool replacedBeforeCaret(const std::string &text, int n, VupaTextClient &client);
 
   std::unique_ptr<VupaEngine> engine_;
   std::string shownPreedit_;
@@ -81,6 +88,8 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   VupaTextClient *lastClient_ = nullptr;
   VupaSettings settings_;
   bool secure_ = false;
+  // The engine committed a word whose use it counts at the next commit or reset.
+  bool wordToCount_ = false;
   NotificationCenter::Token observer_;
 };
 
