@@ -20,12 +20,26 @@ IBusText *textOf(std::string_view text) {
 
 void IBusTextClient::insertText(std::string_view text, VupaRange replacement) {
   auto deletion = surrounding_.replace(replacement, text);
+  commit(text, deletion);
+}
+
+bool IBusTextClient::replaceBeforeCaret(std::string_view text, std::size_t scalars) {
+  if (surrounding_.known()) return false;  // the session deletes by range there
+  surrounding_.setPreedit({});
+  auto count = static_cast<std::uint32_t>(scalars);
+  commit(text, SurroundingText::Deletion{-static_cast<std::int32_t>(count), count});
+  return true;
+}
+
+void IBusTextClient::commit(std::string_view text,
+                            std::optional<SurroundingText::Deletion> deletion) {
   if (silent_) {
     shownPreedit_ = {};  // the client commits and clears its preedit by itself
+    silencedText_ += text;
     return;
   }
   showPreedit({});
-  if (deletion) {
+  if (deletion && deletion->count > 0) {
     ibus_engine_delete_surrounding_text(engine_, deletion->offset, deletion->count);
     sentDuringKey_ = true;
   }
@@ -60,8 +74,7 @@ void IBusTextClient::showPreedit(const Preedit &preedit) {
   IBusText *shown = textOf(preedit.text);
   ibus_text_append_attribute(shown, IBUS_ATTR_TYPE_UNDERLINE, IBUS_ATTR_UNDERLINE_SINGLE, 0,
                              static_cast<gint>(codePointCount(preedit.text)));
-  ibus_engine_update_preedit_text_with_mode(engine_, shown, preedit.caret, TRUE,
-                                            IBUS_ENGINE_PREEDIT_COMMIT);
+  ibus_engine_update_preedit_text_with_mode(engine_, shown, preedit.caret, TRUE, preeditMode_);
 }
 
 void IBusTextClient::presentHint(std::string_view text, Rect anchor) {

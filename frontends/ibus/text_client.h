@@ -8,6 +8,8 @@
 
 #include <ibus.h>
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "frontends/ibus/surrounding.h"
@@ -21,6 +23,8 @@ class IBusTextClient final : public VupaTextClient {
 
   SurroundingText &surrounding() { return surrounding_; }
   void setCaret(Rect caret) { caret_ = caret; }
+  // What ibus-daemon does with the visible preedit when the client resets or loses the focus.
+  void setPreeditMode(IBusPreeditFocusMode mode) { preeditMode_ = mode; }
   void setSecure(bool secure) { secure_ = secure; }
 
   // Whether the client was sent a commit, a deletion or a preedit since the key began. Such a
@@ -29,14 +33,18 @@ class IBusTextClient final : public VupaTextClient {
   bool sentDuringKey() const { return sentDuringKey_; }
   // A field that gains the focus shows no preedit of the session.
   void forgetShownPreedit() { shownPreedit_ = {}; }
+  bool showsPreedit() const { return shownPreedit_.visible; }
 
   // On reset and focus out the client (or ibus-daemon) commits a visible preedit by itself, since
   // the preedit is shown in commit mode. While the session commits its word at those moments, the
   // client is told nothing: the word would come twice, or land where the caret has moved to.
-  // The record of the field still follows.
+  // The record of the field still follows, and the text committed meanwhile is kept.
   class Silenced {
    public:
-    explicit Silenced(IBusTextClient &client) : client_(client) { client_.silent_ = true; }
+    explicit Silenced(IBusTextClient &client) : client_(client) {
+      client_.silent_ = true;
+      client_.silencedText_.clear();
+    }
     ~Silenced() { client_.silent_ = false; }
     Silenced(const Silenced &) = delete;
     Silenced &operator=(const Silenced &) = delete;
@@ -45,7 +53,12 @@ class IBusTextClient final : public VupaTextClient {
     IBusTextClient &client_;
   };
 
+  // The text committed while the client was last silenced.
+  const std::string &silencedText() const { return silencedText_; }
+
   void insertText(std::string_view text, VupaRange replacement) override;
+  // For a client that gives no text: IBus deletes around the cursor without knowing it.
+  bool replaceBeforeCaret(std::string_view text, std::size_t scalars) override;
   void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) override;
   VupaRange selectedRange() override { return surrounding_.selectedRange(); }
   VupaRange markedRange() override { return surrounding_.markedRange(); }
@@ -66,12 +79,16 @@ class IBusTextClient final : public VupaTextClient {
     bool operator==(const Preedit &) const = default;
   };
   void showPreedit(const Preedit &preedit);
+  // Deletes around the cursor, then commits text, each only when there is something to send.
+  void commit(std::string_view text, std::optional<SurroundingText::Deletion> deletion);
 
   IBusEngine *engine_;  // owns this client
   SurroundingText surrounding_;
   Rect caret_;
   bool secure_ = false;  // the field's purpose is a password or a PIN
   bool silent_ = false;
+  std::string silencedText_;
+  IBusPreeditFocusMode preeditMode_ = IBUS_ENGINE_PREEDIT_COMMIT;
   Preedit shownPreedit_;
   bool hintShown_ = false;
   bool sentDuringKey_ = false;
