@@ -156,6 +156,11 @@ void VupaSession::refreshHint(VupaTextClient *client) {
   }
 }
 
+void VupaSession::caretMoved() {
+  tail_.caretMayHaveMoved();
+  refreshHint(lastClient_);
+}
+
 void VupaSession::flush(VupaTextClient &client) {
   if (!engine_) return;
   VupaOutput out = engine_->flush();
