@@ -156,11 +156,6 @@ void VupaSession::refreshHint(VupaTextClient *client) {
   }
 }
 
-void VupaSession::caretMoved() {
-  tail_.caretMayHaveMoved();
-  refreshHint(lastClient_);
-}
-
 void VupaSession::flush(VupaTextClient &client) {
   if (!engine_) return;
   VupaOutput out = engine_->flush();

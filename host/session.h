@@ -46,9 +46,6 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   // Keeps the hint showing the engine's suggestion for this session; without a client it can
   // only hide it.
   void refreshHint(VupaTextClient *client);
-  // The frontend saw the caret move by something else than this session's edits: a field that
-  // gives no text shows it only by where its caret is drawn.
-  void caretMoved();
 
   VupaTextClient *lastClient() const { return lastClient_; }
   const VupaSettings &settings() const { return settings_; }

@@ -175,20 +175,8 @@ void setCapabilities(IBusEngine *engine, guint capabilities) {
   }
 }
 
-// Text typed at the caret moves it right, or down to the next line. A caret that went left or up
-// was moved by a click or by the page, which a field that gives no text (a browser) does not
-// always say otherwise.
-bool movedAway(Rect before, Rect now) {
-  return !before.isZero() && (now.y < before.y || (now.y == before.y && now.x < before.x));
-}
-
 void setCursorLocation(IBusEngine *engine, gint x, gint y, gint w, gint h) {
-  EngineState &s = stateOf(engine);
-  Rect before = s.client.caret();
-  s.client.setCaret({double(x), double(y), double(w), double(h)});
-  if (s.active && !s.client.surrounding().known() && movedAway(before, s.client.caret())) {
-    s.controller.session().caretMoved();
-  }
+  stateOf(engine).client.setCaret({double(x), double(y), double(w), double(h)});
 }
 
 void setContentType(IBusEngine *engine, guint purpose, guint) {

@@ -23,7 +23,6 @@ class IBusTextClient final : public VupaTextClient {
 
   SurroundingText &surrounding() { return surrounding_; }
   void setCaret(Rect caret) { caret_ = caret; }
-  Rect caret() const { return caret_; }
   // What ibus-daemon does with the visible preedit when the client resets or loses the focus.
   void setPreeditMode(IBusPreeditFocusMode mode) { preeditMode_ = mode; }
   void setSecure(bool secure) { secure_ = secure; }

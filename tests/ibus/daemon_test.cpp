@@ -240,20 +240,6 @@ TEST_F(WithoutSurroundingText, TabTakesTheSuggestionForTheWordJustTyped) {
   EXPECT_EQ(field.shown(), "as \tToi test á ");
 }
 
-// A click leaves no trace in such a field but the caret drawn elsewhere: further left, the word
-// before it is not the one typed.
-TEST_F(WithoutSurroundingText, ACaretDrawnFurtherLeftWithdrawsTheSuggestion) {
-  ibus_input_context_set_cursor_location(field.context(), 100, 20, 1, 16);
-  field.type("as ");
-  ibus_input_context_set_cursor_location(field.context(), 130, 20, 1, 16);
-  ASSERT_TRUE(pollUntil([this] { return panel.lookupTable() == "Tab → á"; }))
-      << panel.lookupTable();
-  ibus_input_context_set_cursor_location(field.context(), 40, 20, 1, 16);
-  EXPECT_TRUE(pollUntil([this] { return panel.lookupTable().empty(); })) << panel.lookupTable();
-  EXPECT_FALSE(field.press(IBUS_KEY_Tab));
-  EXPECT_EQ(field.shown(), "as \t");
-}
-
 TEST_F(ThroughDaemon, MenuShowsCheckMarksAndItsItemsChangeTheSettings) {
   ASSERT_TRUE(pollUntil([this] { return panel.property("pickTelex") != nullptr; }));
   EXPECT_TRUE(panel.property("pickTelex")->checked);
