@@ -50,12 +50,6 @@ bool readableCharacterBeforeCaret(VupaTextClient &client) {
   return client.substring({selection.location - 1, 1}).has_value();
 }
 
-// A field that cannot give its text (browsers give none) has before its caret what the session
-// inserted last, as long as nothing happened since that could have moved the caret.
-bool ownCharacterBeforeCaret(VupaTextClient &client, const VupaTail &tail) {
-  return !client.selectedRange().found() && tail.atCaret() >= 1;
-}
-
 bool isVietnameseToggle(const VupaKeyEvent &event) {
   return event.keyCode == VupaKey::Space && event.mods == (VupaMod::Control | VupaMod::Shift);
 }
@@ -134,7 +128,6 @@ void VupaSession::deactivate(VupaTextClient *client) {
 
 void VupaSession::commitComposition(VupaTextClient &client) {
   flush(client);
-  tail_.caretMayHaveMoved();  // the client resets on a click, among others
   refreshHint(&client);
 }
 
@@ -142,10 +135,7 @@ void VupaSession::refreshHint(VupaTextClient *client) {
   std::string hint;
   if (client && engine_) {
     auto suggestion = engine_->suggestion();
-    if (suggestion &&
-        (readableCharacterBeforeCaret(*client) || ownCharacterBeforeCaret(*client, tail_))) {
-      hint = *suggestion;
-    }
+    if (suggestion && readableCharacterBeforeCaret(*client)) hint = *suggestion;
   }
   if (hint == shownHint_) return;
   shownHint_ = hint;
@@ -193,24 +183,11 @@ bool VupaSession::confirmedReplacement(int n, VupaTextClient &client, VupaRange 
   return true;
 }
 
-bool VupaSession::replacedBeforeCaret(const std::string &text, int n, VupaTextClient &client) {
-  auto count = static_cast<std::size_t>(n);
-  if (client.selectedRange().found() || tail_.atCaret() < count) return false;
-  if (!client.replaceBeforeCaret(text, count)) return false;
-  tail_.dropLast(count);
-  return true;
-}
-
 void VupaSession::applyEdit(const std::string &text, int n, VupaTextClient &client) {
   // Every commit of the engine comes here: it may have learned a choice, and it counted the word
   // before; the reset after it counts this one.
   noteLearning();
   wordToCount_ = true;
-  if (n >= 1 && replacedBeforeCaret(text, n, client)) {
-    shownPreedit_.clear();
-    appendTail(text);
-    return;
-  }
   VupaRange range = VupaRange::none();
   std::string inserted = text;
   if (n >= 1 && !confirmedReplacement(n, client, range)) {
@@ -244,8 +221,6 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   checkSecureInput();
   // A password or PIN gets its keys as typed: nothing is composed, shown or learned there.
   bool consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
-  // What the application does with the event may move the caret.
-  if (!consumed) tail_.caretMayHaveMoved();
   refreshHint(&client);
   return consumed;
 }

@@ -77,9 +77,6 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   // Where the text to delete must end: the start of the marked text, else the caret.
   std::optional<std::pair<std::int64_t, std::int64_t>> compositionStart(VupaTextClient &client);
   bool confirmedReplacement(int n, VupaTextClient &client, VupaRange &range);
-  // The replacement in a field that cannot give its text, trusting the record of what stands
-  // before its caret.
-  bool replacedBeforeCaret(const std::string &text, int n, VupaTextClient &client);
 
   std::unique_ptr<VupaEngine> engine_;
   std::string shownPreedit_;

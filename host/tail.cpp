@@ -7,15 +7,12 @@
 namespace zelvan {
 
 void VupaTail::append(std::string_view utf8) {
-  std::u32string added = toScalars(utf8);
-  scalars_ += added;
+  scalars_ += toScalars(utf8);
   if (scalars_.size() > kLimit) scalars_.erase(0, scalars_.size() - kLimit);
-  atCaret_ = std::min(atCaret_ + added.size(), scalars_.size());
 }
 
 void VupaTail::dropLast(std::size_t n) {
   scalars_.resize(scalars_.size() - std::min(n, scalars_.size()));
-  atCaret_ -= std::min(n, atCaret_);
 }
 
 std::string VupaTail::last(std::size_t n) const {

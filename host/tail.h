@@ -1,8 +1,5 @@
 // The text a session itself inserted into its client most recently, kept as its last 64 Unicode
 // scalars. Before deleting text in front of the caret, the session checks that it is this text.
-// It also counts how many of those scalars still stand right before the caret: none once
-// anything happened that could have moved the caret. A field that cannot give its text is
-// trusted that far, and no further.
 #pragma once
 
 #include <cstddef>
@@ -15,19 +12,11 @@ class VupaTail {
  public:
   static constexpr std::size_t kLimit = 64;
 
-  // Appends the text's scalars, inserted at the caret, dropping the oldest beyond the limit.
+  // Appends the text's scalars, dropping the oldest beyond the limit.
   void append(std::string_view utf8);
-  void clear() {
-    scalars_.clear();
-    atCaret_ = 0;
-  }
+  void clear() { scalars_.clear(); }
   // Removes the last n scalars (all when fewer are held).
   void dropLast(std::size_t n);
-  // A click, a key the application handled, a reset or the like: the text may have moved away
-  // from the caret, though it is still what the session inserted last.
-  void caretMayHaveMoved() { atCaret_ = 0; }
-  // How many of the last scalars are known to stand right before the caret.
-  std::size_t atCaret() const { return atCaret_; }
 
   std::size_t size() const { return scalars_.size(); }
   bool empty() const { return scalars_.empty(); }
@@ -39,7 +28,6 @@ class VupaTail {
 
  private:
   std::u32string scalars_;
-  std::size_t atCaret_ = 0;
 };
 
 // The text without its first k words: up to and including each of its first k spaces. Stops

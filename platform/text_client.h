@@ -4,7 +4,6 @@
 // interface as UTF-8.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -43,11 +42,6 @@ class VupaTextClient {
   virtual std::optional<std::string> substring(VupaRange range) = 0;
   // The caret in screen coordinates; the zero rectangle when unknown.
   virtual Rect caretRect() = 0;
-  // For a field that cannot give its text: replaces the given number of Unicode scalars before
-  // the caret (and any marked text) with text. False, doing nothing, where that is not possible.
-  virtual bool replaceBeforeCaret(std::string_view /*text*/, std::size_t /*scalars*/) {
-    return false;
-  }
 
   // Whether the field takes secret input (a password or a PIN); a field that does not say is
   // not secret.

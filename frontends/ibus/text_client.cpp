@@ -23,14 +23,6 @@ void IBusTextClient::insertText(std::string_view text, VupaRange replacement) {
   commit(text, deletion);
 }
 
-bool IBusTextClient::replaceBeforeCaret(std::string_view text, std::size_t scalars) {
-  if (surrounding_.known()) return false;  // the session deletes by range there
-  surrounding_.setPreedit({});
-  auto count = static_cast<std::uint32_t>(scalars);
-  commit(text, SurroundingText::Deletion{-static_cast<std::int32_t>(count), count});
-  return true;
-}
-
 void IBusTextClient::commit(std::string_view text,
                             std::optional<SurroundingText::Deletion> deletion) {
   if (silent_) {

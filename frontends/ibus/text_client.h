@@ -8,7 +8,6 @@
 
 #include <ibus.h>
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -57,8 +56,7 @@ class IBusTextClient final : public VupaTextClient {
   const std::string &silencedText() const { return silencedText_; }
 
   void insertText(std::string_view text, VupaRange replacement) override;
-  // For a client that gives no text: IBus deletes around the cursor without knowing it.
-  bool replaceBeforeCaret(std::string_view text, std::size_t scalars) override;
+
   void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) override;
   VupaRange selectedRange() override { return surrounding_.selectedRange(); }
   VupaRange markedRange() override { return surrounding_.markedRange(); }

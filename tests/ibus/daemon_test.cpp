@@ -200,44 +200,15 @@ TEST_F(ThroughDaemon, SecondServerReportsTheTakenNameAndFails) {
       << second.errors;
 }
 
-// A field that cannot give its text (as in browsers) is trusted to hold before its caret what the
-// engine inserted, until anything happens that could have moved the caret: then nothing of it
-// is deleted, and no suggestion is offered.
-class WithoutSurroundingText : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(ibus.ok()) << ibus.error();
-    ASSERT_TRUE(panel.ok());
-    ASSERT_TRUE(field.ok()) << field.error();
-  }
+TEST(WithoutSurroundingText, DeletionsFallBackToShorterCommits) {
   PrivateIBus ibus;
-  TestPanel panel{ibus.bus()};
-  FieldClient field{ibus.bus(), false};
-};
-
-TEST_F(WithoutSurroundingText, DeletesWhatItInsertedUntilTheCaretMayHaveMoved) {
+  ASSERT_TRUE(ibus.ok()) << ibus.error();
+  FieldClient field(ibus.bus(), false);
+  ASSERT_TRUE(field.ok()) << field.error();
   field.type("xin chaof .");
-  EXPECT_EQ(field.shown(), "xin chào.");
-  EXPECT_EQ(field.deletions(), std::vector<int>{1});
-  field.type(" ddi ");
-  field.click();
-  field.type(".");
-  EXPECT_EQ(field.shown(), "xin chào. Đi .");
-  EXPECT_EQ(field.deletions(), std::vector<int>{1});
-}
-
-TEST_F(WithoutSurroundingText, TabTakesTheSuggestionForTheWordJustTyped) {
-  field.type("as ");
-  field.click();
-  EXPECT_TRUE(pollUntil([this] { return panel.lookupTable().empty(); })) << panel.lookupTable();
-  EXPECT_FALSE(field.press(IBUS_KEY_Tab));
-  EXPECT_EQ(field.shown(), "as \t");
-
-  field.type("Toi test as ");
-  ASSERT_TRUE(pollUntil([this] { return panel.lookupTable() == "Tab → á"; }))
-      << panel.lookupTable();
-  EXPECT_TRUE(field.press(IBUS_KEY_Tab));
-  EXPECT_EQ(field.shown(), "as \tToi test á ");
+  // The field cannot show its text, so nothing of it is deleted.
+  EXPECT_EQ(field.shown(), "xin chào .");
+  EXPECT_TRUE(field.deletions().empty());
 }
 
 TEST_F(ThroughDaemon, MenuShowsCheckMarksAndItsItemsChangeTheSettings) {
