@@ -24,8 +24,9 @@ void setPath(std::filesystem::path file);
 // Loads the file into the engine's learned tables: the entries taken, or a negative value
 // (a missing file on first use is normal and not logged).
 int load();
-// After a key typed while learning is possible: marks the tables changed and, when the last save
-// attempt is 30 seconds old or more, saves them in the background.
+// After the learned tables may have changed (the engine committed a word, or a reset counted the
+// last one) while learning is possible: marks them changed and, when the last save attempt is 30
+// seconds old or more, saves them in the background. Saves at focus out follow these marks only.
 void noteChange();
 // Saves when anything changed since the last successful save, and waits for it (and for any
 // save still running); false when saving failed.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "host/ax_watch.h"
 #include "host/hint.h"
@@ -89,11 +90,21 @@ void VupaSession::configureEngine() {
   if (engine_) engine_->configure(settings_, secure_);
 }
 
+void VupaSession::resetEngine() {
+  if (!engine_) return;
+  engine_->reset();
+  if (std::exchange(wordToCount_, false)) noteLearning();
+}
+
+void VupaSession::noteLearning() {
+  if (settings_.learn && settings_.viEnabled && !secure_) VupaLearn::noteChange();
+}
+
 void VupaSession::reloadSettings() {
   settings_ = VupaSettingsStore::current();
   if (!VupaSettingsStore::trAuto()) VupaAXWatch::shared().stopWatching();
   configureEngine();
-  if (engine_) engine_->reset();
+  resetEngine();
   tail_.clear();
   refreshHint(nullptr);
 }
@@ -103,7 +114,7 @@ void VupaSession::activate(VupaTextClient *client) {
   settings_ = VupaSettingsStore::current();
   secure_ = secureInputProbe()();
   configureEngine();
-  if (engine_) engine_->reset();
+  resetEngine();
   tail_.clear();
   shownPreedit_.clear();
   if (VupaSettingsStore::trAuto()) VupaAXWatch::shared().attach(shared_from_this());
@@ -115,7 +126,7 @@ void VupaSession::deactivate(VupaTextClient *client) {
   voice_.onDeactivate();
   VupaTextClient *target = client ? client : lastClient_;
   if (target) flush(*target);
-  if (engine_) engine_->reset();
+  resetEngine();
   tail_.clear();
   shownPreedit_.clear();
   refreshHint(nullptr);
@@ -194,6 +205,10 @@ bool VupaSession::confirmedReplacement(int n, VupaTextClient &client, VupaRange 
 }
 
 void VupaSession::applyEdit(const std::string &text, int n, VupaTextClient &client) {
+  // Every commit of the engine comes here: it may have learned a choice, and it counted the word
+  // before; the reset after it counts this one.
+  noteLearning();
+  wordToCount_ = true;
   VupaRange range = VupaRange::none();
   std::string inserted = text;
   if (n >= 1 && !confirmedReplacement(n, client, range)) {
@@ -234,16 +249,13 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   // A password or PIN gets its keys as typed: nothing is composed, shown or learned there.
   if (!consumed)
     consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
-  if (event.isKeyDown && settings_.learn && settings_.viEnabled && !secure_) {
-    VupaLearn::noteChange();
-  }
   voice_.afterEvent(client);
   refreshHint(&client);
   return *consumed;
 }
 
 void VupaSession::forgetTyping() {
-  if (engine_) engine_->reset();
+  resetEngine();
   tail_.clear();
   shownPreedit_.clear();
 }
@@ -252,7 +264,7 @@ bool VupaSession::letThrough(VupaTextClient &client) {
   // A click may move the caret, and a key of a secret field changes the text unseen: commit what
   // is composed, forget what stood before the caret and let the event through.
   flush(client);
-  engine_->reset();
+  resetEngine();
   tail_.clear();
   return false;
 }
@@ -269,7 +281,7 @@ bool VupaSession::handleTyping(const VupaKeyEvent &event, VupaTextClient &client
   if (contains(kCommitKeys, event.keyCode)) {
     flush(client);
     if (contains(kNavigationKeys, event.keyCode)) {
-      engine_->reset();
+      resetEngine();
       tail_.clear();
     } else if (auto separator = separatorOf(event.keyCode)) {
       // The application inserts a line break or a tab: the next word starts after it, not

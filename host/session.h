@@ -47,10 +47,9 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   // field; an empty text clears what is shown.
   void showMessage(const std::string &text, VupaTextClient &client);
   void appendTail(const std::string &text) { tail_.append(text); }
-  // Forgets the word in progress and the sentence context (text was inserted unseen by it).
-  void resetEngine() {
-    if (engine_) engine_->reset();
-  }
+  // Forgets the word in progress and the sentence context (text was inserted unseen by it);
+  // the last word the engine committed counts for learning.
+  void resetEngine();
   void reloadSettings();
   // Keeps the hint showing the engine's suggestion for this session; without a client it can
   // only hide it.
@@ -77,6 +76,8 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
  private:
   VupaSession() = default;
   void configureEngine();
+  // The engine's learned tables may have changed: they are saved in time.
+  void noteLearning();
   // The client of the latest activation or event, which is the focused one.
   void attach(VupaTextClient *client);
   // Gives up the focus of this session's client (or the given one), if it still has it.
@@ -100,6 +101,8 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   VupaTextClient *lastClient_ = nullptr;
   VupaSettings settings_;
   bool secure_ = false;
+  // The engine committed a word whose use it counts at the next commit or reset.
+  bool wordToCount_ = false;
   NotificationCenter::Token observer_;
   VupaTranslationFlow translation_{*this};
   VupaVoiceFlow voice_{*this};

@@ -6,6 +6,7 @@
 #include "frontends/ibus/properties.h"
 #include "frontends/ibus/settings_program.h"
 #include "frontends/ibus/text_client.h"
+#include "frontends/ibus/toolkit.h"
 #include "host/controller.h"
 #include "platform/app_id.h"
 #include "platform/notification_center.h"
@@ -24,6 +25,14 @@ struct EngineState {
   guint sentAnchor = 0;
   bool active = false;                   // between focus in and focus out
   bool askedForSurroundingText = false;  // since focus in
+  // The input context that has (or last had) the focus as ibus-daemon named it, its client
+  // program ("" when unnamed) and how that client's toolkit is treated.
+  std::string context;
+  std::string clientName;
+  ClientHandling handling;
+  // A word its toolkit dropped with the window's focus, for the input context that had it.
+  std::string keptContext;
+  std::string keptWord;
   NotificationCenter::Token settingsObserver;
 };
 
@@ -92,6 +101,41 @@ void deactivate(IBusEngine *engine) {
   s.client.surrounding().forget();
 }
 
+void followClient(IBusEngine *engine, guint capabilities) {
+  EngineState &s = stateOf(engine);
+  s.handling = clientHandlingFor(s.clientName, capabilities);
+  s.client.setPreeditMode(s.handling.mode);
+}
+
+// ibus-daemon names the input context and its client program on focus in (engines made with
+// has-focus-id). Its placeholder context has no client: the next one takes the engine without a
+// focus in, known by its capabilities only.
+void focusInId(IBusEngine *engine, const gchar *path, const gchar *client) {
+  EngineState &s = stateOf(engine);
+  std::string name = client ? client : "";
+  s.clientName = name == "fake" ? "" : name;
+  s.context = s.clientName.empty() ? "" : (path ? path : "");
+  followClient(engine, engine->client_capabilities);
+  activate(engine);
+  if (!s.keptWord.empty() && s.keptContext == s.context) {
+    s.client.insertText(s.keptWord, VupaRange::none());
+    s.keptWord.clear();
+  }
+}
+
+// A Qt window that loses the focus has dropped the word it showed (no reset came before, in
+// which Qt would have committed it): the word is kept for that input context.
+void focusOutId(IBusEngine *engine, const gchar *path) {
+  EngineState &s = stateOf(engine);
+  s.context = path ? path : "";
+  bool dropped = s.active && s.handling.dropsPreeditWithWindow && s.client.showsPreedit();
+  deactivate(engine);
+  if (dropped && !s.client.silencedText().empty() && !s.context.empty()) {
+    s.keptContext = s.context;
+    s.keptWord = s.client.silencedText();
+  }
+}
+
 // A key the session lets through after committing (Return, Tab, an arrow or a shortcut after a
 // word) reaches the application behind the commit only when it is forwarded: the commit goes to
 // the client as a signal, the answer "not handled" as the reply to the key, and a client that
@@ -102,7 +146,7 @@ gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint 
   if (!event) return FALSE;
   s.client.beginKey();
   if (s.controller.handleEvent(event, &s.client)) return TRUE;
-  if (!s.client.sentDuringKey()) return FALSE;
+  if (!s.client.sentDuringKey() || !s.handling.takesForwardedKeys) return FALSE;
   ibus_engine_forward_key_event(engine, keyval, keycode, state);
   return TRUE;
 }
@@ -123,6 +167,7 @@ void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint 
 }
 
 void setCapabilities(IBusEngine *engine, guint capabilities) {
+  followClient(engine, capabilities);
   if (!(capabilities & IBUS_CAP_SURROUNDING_TEXT)) {
     stateOf(engine).client.surrounding().forget();
   } else if (stateOf(engine).active) {
@@ -172,6 +217,8 @@ void zelvan_engine_class_init(ZelvanEngineClass *klass) {
   engine->process_key_event = processKeyEvent;
   engine->focus_in = activate;
   engine->focus_out = deactivate;
+  engine->focus_in_id = focusInId;
+  engine->focus_out_id = focusOutId;
   engine->enable = requestSurroundingText;
   engine->disable = deactivate;
   engine->reset = reset;
@@ -186,6 +233,14 @@ void zelvan_engine_class_init(ZelvanEngineClass *klass) {
 
 GType zelvanEngineType() {
   return zelvan_engine_get_type();
+}
+
+IBusEngine *createZelvanEngine(GDBusConnection *connection, const char *name) {
+  static unsigned made = 0;
+  std::string path = "/org/freedesktop/IBus/Engine/Zelvan/" + std::to_string(++made);
+  return IBUS_ENGINE(g_object_new(zelvanEngineType(), "engine-name", name, "object-path",
+                                  path.c_str(), "connection", connection, "has-focus-id", TRUE,
+                                  nullptr));
 }
 
 }  // namespace zelvan

@@ -11,5 +11,7 @@ namespace zelvan {
 inline constexpr const char *EngineName = "zelvan";
 
 GType zelvanEngineType();
+// An engine object that ibus-daemon tells which input context and client program gain the focus.
+IBusEngine *createZelvanEngine(GDBusConnection *connection, const char *name);
 
 }  // namespace zelvan

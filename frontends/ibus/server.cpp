@@ -17,9 +17,14 @@ void quitLoop(IBusBus *, gpointer loop) {
   g_main_loop_quit(static_cast<GMainLoop *>(loop));
 }
 
+IBusEngine *createEngine(IBusFactory *factory, const gchar *name, gpointer) {
+  return createZelvanEngine(ibus_service_get_connection(IBUS_SERVICE(factory)), name);
+}
+
 bool offerEngine(IBusBus *bus) {
   IBusFactory *factory = ibus_factory_new(ibus_bus_get_connection(bus));
   ibus_factory_add_engine(factory, EngineName, zelvanEngineType());
+  g_signal_connect(factory, "create-engine", G_CALLBACK(createEngine), nullptr);
   return ibus_bus_request_name(bus, ZELVAN_IBUS_BUS_NAME, 0) ==
          IBUS_BUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
 }

@@ -20,12 +20,18 @@ IBusText *textOf(std::string_view text) {
 
 void IBusTextClient::insertText(std::string_view text, VupaRange replacement) {
   auto deletion = surrounding_.replace(replacement, text);
+  commit(text, deletion);
+}
+
+void IBusTextClient::commit(std::string_view text,
+                            std::optional<SurroundingText::Deletion> deletion) {
   if (silent_) {
     shownPreedit_ = {};  // the client commits and clears its preedit by itself
+    silencedText_ += text;
     return;
   }
   showPreedit({});
-  if (deletion) {
+  if (deletion && deletion->count > 0) {
     ibus_engine_delete_surrounding_text(engine_, deletion->offset, deletion->count);
     sentDuringKey_ = true;
   }
@@ -69,7 +75,7 @@ void IBusTextClient::showPreedit(const Preedit &preedit) {
                              static_cast<gint>(codePointCount(preedit.text)));
   ibus_engine_update_preedit_text_with_mode(
       engine_, shown, preedit.caret, TRUE,
-      preedit.message ? IBUS_ENGINE_PREEDIT_CLEAR : IBUS_ENGINE_PREEDIT_COMMIT);
+      preedit.message ? IBUS_ENGINE_PREEDIT_CLEAR : preeditMode_);
 }
 
 void IBusTextClient::presentHint(std::string_view text, Rect anchor) {

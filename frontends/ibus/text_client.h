@@ -8,6 +8,7 @@
 
 #include <ibus.h>
 
+#include <optional>
 #include <string>
 
 #include "frontends/ibus/surrounding.h"
@@ -21,6 +22,8 @@ class IBusTextClient final : public VupaTextClient {
 
   SurroundingText &surrounding() { return surrounding_; }
   void setCaret(Rect caret) { caret_ = caret; }
+  // What ibus-daemon does with the visible preedit when the client resets or loses the focus.
+  void setPreeditMode(IBusPreeditFocusMode mode) { preeditMode_ = mode; }
   void setSecure(bool secure) { secure_ = secure; }
 
   // Whether the client was sent a commit, a deletion or a preedit since the key began. Such a
@@ -29,14 +32,18 @@ class IBusTextClient final : public VupaTextClient {
   bool sentDuringKey() const { return sentDuringKey_; }
   // A field that gains the focus shows no preedit of the session.
   void forgetShownPreedit() { shownPreedit_ = {}; }
+  bool showsPreedit() const { return shownPreedit_.visible; }
 
   // On reset and focus out the client (or ibus-daemon) commits a visible preedit by itself, since
   // the preedit is shown in commit mode. While the session commits its word at those moments, the
   // client is told nothing: the word would come twice, or land where the caret has moved to.
-  // The record of the field still follows.
+  // The record of the field still follows, and the text committed meanwhile is kept.
   class Silenced {
    public:
-    explicit Silenced(IBusTextClient &client) : client_(client) { client_.silent_ = true; }
+    explicit Silenced(IBusTextClient &client) : client_(client) {
+      client_.silent_ = true;
+      client_.silencedText_.clear();
+    }
     ~Silenced() { client_.silent_ = false; }
     Silenced(const Silenced &) = delete;
     Silenced &operator=(const Silenced &) = delete;
@@ -45,7 +52,11 @@ class IBusTextClient final : public VupaTextClient {
     IBusTextClient &client_;
   };
 
+  // The text committed while the client was last silenced.
+  const std::string &silencedText() const { return silencedText_; }
+
   void insertText(std::string_view text, VupaRange replacement) override;
+
   void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) override;
   // A preedit in clear mode: the client drops it instead of committing it when it loses focus.
   void showMessage(std::string_view text) override;
@@ -71,12 +82,16 @@ class IBusTextClient final : public VupaTextClient {
   // Records the preedit in the field and shows it unless silenced.
   void setPreedit(std::string_view text, guint caret, bool message);
   void showPreedit(const Preedit &preedit);
+  // Deletes around the cursor, then commits text, each only when there is something to send.
+  void commit(std::string_view text, std::optional<SurroundingText::Deletion> deletion);
 
   IBusEngine *engine_;  // owns this client
   SurroundingText surrounding_;
   Rect caret_;
   bool secure_ = false;  // the field's purpose is a password or a PIN
   bool silent_ = false;
+  std::string silencedText_;
+  IBusPreeditFocusMode preeditMode_ = IBUS_ENGINE_PREEDIT_COMMIT;
   Preedit shownPreedit_;
   bool hintShown_ = false;
   bool sentDuringKey_ = false;

@@ -239,5 +239,28 @@ TEST_F(LearnTest, SessionsNoteKeysOnlyWhileLearningIsPossible) {
   EXPECT_TRUE(saved());
 }
 
+// A focus out saves only when the engine may have learned something since the last save: keys
+// that only compose, or a word deleted before it was committed, teach nothing.
+TEST_F(LearnTest, FocusOutSavesOnlyWhatWasLearnedSinceTheLastSave) {
+  type(controller, field, "hai ");
+  controller.deactivateServer(&field);
+  settle();
+  ASSERT_TRUE(saved());
+  fs::remove(VupaLearn::path());
+  loop->advance(VupaLearn::kInterval);
+
+  controller.activateServer(&field);
+  type(controller, field, "ba{delete}{delete}");
+  controller.deactivateServer(&field);
+  settle();
+  EXPECT_FALSE(saved());
+
+  controller.activateServer(&field);
+  type(controller, field, "ba");
+  controller.deactivateServer(&field);  // commits the word, and counts it
+  settle();
+  EXPECT_TRUE(saved());
+}
+
 }  // namespace
 }  // namespace zelvan

@@ -46,7 +46,8 @@ FieldClient::FieldClient(IBusBus *bus, bool withSurrounding) : withSurrounding_(
   g_signal_connect(context_, "update-preedit-text-with-mode", G_CALLBACK(onPreedit), this);
   g_signal_connect(context_, "hide-preedit-text", G_CALLBACK(onHidePreedit), this);
   g_signal_connect(context_, "forward-key-event", G_CALLBACK(onForward), this);
-  guint caps = IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS;
+  // The capabilities of IBus's GTK modules, which commit the preedit themselves.
+  guint caps = IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_FOCUS | IBUS_CAP_SYNC_PROCESS_KEY;
   if (withSurrounding) caps |= IBUS_CAP_SURROUNDING_TEXT;
   ibus_input_context_set_capabilities(context_, caps);
   ibus_input_context_set_client_commit_preedit(context_, TRUE);

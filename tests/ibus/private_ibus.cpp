@@ -24,10 +24,10 @@ std::vector<std::string> environmentLines(const std::map<std::string, std::strin
   return lines;
 }
 
-// Starts argv in a process group of its own with the given environment; its standard output goes
-// to outFd when given.
+}  // namespace
+
 pid_t spawn(const std::vector<std::string> &argv, const std::map<std::string, std::string> &env,
-            int outFd = -1) {
+            int outFd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
@@ -48,7 +48,6 @@ pid_t spawn(const std::vector<std::string> &argv, const std::map<std::string, st
   return pid;
 }
 
-// Reads one line from fd within the deadline.
 std::string readLine(int fd, double seconds) {
   std::string line;
   auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
@@ -62,7 +61,6 @@ std::string readLine(int fd, double seconds) {
   return line;
 }
 
-// Stops a process group: SIGTERM, then SIGKILL if the leader is still there after a deadline.
 void stopGroup(pid_t group) {
   kill(-group, SIGTERM);
   auto deadline = Clock::now() + std::chrono::seconds(5);
@@ -75,6 +73,8 @@ void stopGroup(pid_t group) {
   kill(-group, SIGKILL);
   waitpid(group, nullptr, WNOHANG);
 }
+
+namespace {
 
 std::string componentPath(Components components, const std::filesystem::path &dataHome) {
   switch (components) {

@@ -65,6 +65,15 @@ class PrivateIBus {
   std::string error_;
 };
 
+// Starts argv in a process group of its own with the given environment; its standard output goes
+// to outFd when given. The pid, or -1.
+pid_t spawn(const std::vector<std::string> &argv, const std::map<std::string, std::string> &env,
+            int outFd = -1);
+// Reads one line from fd within the deadline.
+std::string readLine(int fd, double seconds);
+// Stops a process group: SIGTERM, then SIGKILL if the leader is still there after a deadline.
+void stopGroup(pid_t group);
+
 // Runs the default main context until done() or the deadline; false on timeout.
 bool pollUntil(const std::function<bool()> &done, double seconds = 20);
 
