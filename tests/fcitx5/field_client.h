@@ -65,7 +65,7 @@ class FieldClient {
 
  private:
   static void onSignal(GDBusConnection *, const char *, const char *, const char *,
-                       const char *signal, GVariant *parameters, gpointer self);
+                       const char *signal, GVariant *parameters, gpointer data);
   // Calls a method of the input context; its boolean answer, false when it has none.
   bool call(const char *method, GVariant *parameters = nullptr);
   void applicationKey(std::uint32_t keysym, std::uint32_t state);

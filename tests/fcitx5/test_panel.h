@@ -39,7 +39,7 @@ class TestPanel {
 
  private:
   static void onSignal(GDBusConnection *, const char *, const char *, const char *,
-                       const char *signal, GVariant *parameters, gpointer self);
+                       const char *signal, GVariant *parameters, gpointer data);
 
   GDBusConnection *bus_;
   bool owned_ = false;
