@@ -1,6 +1,7 @@
 // Typing through a real fcitx5 on a private bus into a modelled text field.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,6 +13,13 @@
 namespace zelvan::test {
 namespace {
 
+std::string contentsOf(const std::filesystem::path &file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class ThroughFcitx5 : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -20,12 +28,7 @@ class ThroughFcitx5 : public ::testing::Test {
     field = std::make_unique<FieldClient>(fcitx5.bus());
     ASSERT_TRUE(field->ok()) << field->error();
   }
-  std::string settings() const {
-    std::ifstream in(fcitx5.settingsFile());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string settings() const { return contentsOf(fcitx5.settingsFile()); }
   PrivateFcitx5 fcitx5;
   TestPanel panel{fcitx5.bus()};
   std::unique_ptr<FieldClient> field;
@@ -188,6 +191,44 @@ TEST_F(ThroughFcitx5, MenuItemsChangeTheSettings) {
   field->type(" a1");
   EXPECT_EQ(field->shown(), "đi á a1");
 }
+
+// A change another program makes to the settings file reaches the addon at once: fcitx5 runs its
+// own event loop, in which the file is watched too.
+TEST_F(ThroughFcitx5, SettingsChangedByAnotherProgramApplyAtOnce) {
+  std::filesystem::create_directories(fcitx5.settingsFile().parent_path());
+  std::filesystem::path written = fcitx5.settingsFile().string() + ".new";
+  std::ofstream(written) << "{\"method.vni\": true}\n";
+  std::filesystem::rename(written, fcitx5.settingsFile());
+  EXPECT_TRUE(runUntil(
+      [this] {
+        field->setText("");
+        field->type("a1 ");
+        return field->text() == "á ";
+      },
+      10))
+      << field->text();
+}
+
+// Deletes "as " (English by default) and types the same keys again: they were meant as á. What
+// was learned is saved when the field loses the focus, or else when fcitx5 ends and unloads the
+// addon.
+class LearnedData : public ThroughFcitx5, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LearnedData, IsSavedWhenTheFieldLosesTheFocusOrTheAddonUnloads) {
+  field->type("as \b\b\bas ");
+  ASSERT_EQ(field->text(), "á ");
+  if (GetParam()) {
+    field->focusOut();
+  } else {
+    field.reset();
+    ASSERT_TRUE(fcitx5.terminateFcitx5());
+  }
+  std::filesystem::path file = fcitx5.home() / "data" / "zelvan" / "user.tsv";
+  EXPECT_NE(contentsOf(file).find("\no\tas\tv\t"), std::string::npos) << contentsOf(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, LearnedData, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "FocusLoss" : "Unload"; });
 
 }  // namespace
 }  // namespace zelvan::test

@@ -153,11 +153,19 @@ bool PrivateFcitx5::startSessionBus() {
 }
 
 bool PrivateFcitx5::startFcitx5() {
-  GPid pid;
-  if (!start({"fcitx5", "--keep", "--disable=all", std::string("--enable=") + kAddons}, pid)) {
+  if (!start({"fcitx5", "--keep", "--disable=all", std::string("--enable=") + kAddons}, fcitx5_)) {
     return error_ = "fcitx5 did not start", false;
   }
   return true;
+}
+
+bool PrivateFcitx5::terminateFcitx5() {
+  if (fcitx5_ <= 0 || kill(fcitx5_, SIGTERM) != 0) return false;
+  int status = -1;
+  bool ended = runUntil([&] { return waitpid(fcitx5_, &status, WNOHANG) == fcitx5_; });
+  std::erase(processes_, fcitx5_);
+  fcitx5_ = 0;
+  return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 PrivateFcitx5::~PrivateFcitx5() {

@@ -31,6 +31,8 @@ class PrivateFcitx5 {
   const std::filesystem::path &home() const { return root_; }
   // zelvan's settings file in the private configuration folder.
   std::filesystem::path settingsFile() const;
+  // Ends fcitx5 as the session does, with SIGTERM; whether it exited with status 0.
+  bool terminateFcitx5();
 
  private:
   bool start(const std::vector<std::string> &argv, GPid &pid, int *out = nullptr);
@@ -41,6 +43,7 @@ class PrivateFcitx5 {
   std::filesystem::path root_;
   std::map<std::string, std::string> env_;
   std::vector<GPid> processes_;  // stopped in reverse order
+  GPid fcitx5_ = 0;
   GDBusConnection *bus_ = nullptr;
   std::string error_;
 };
