@@ -10,6 +10,7 @@
 #include "host/settings.h"
 #include "host/startup.h"
 #include "platform/app_id.h"
+#include "platform/log.h"
 
 namespace zelvan {
 
@@ -29,6 +30,11 @@ ZelvanEngine::ZelvanEngine(fcitx::Instance *instance)
               perform(action, context);
             }) {
   instance_->inputContextManager().registerProperty("zelvanState", &factory_);
+  if (!pump_.running()) {
+    logLine(
+        "GLib's main context belongs to another thread of fcitx5: background work and "
+        "settings changes from other programs will not arrive");
+  }
   refreshMenu();
   // Check marks follow every settings change, from the menu, another program or
   // Control+Shift+Space.
