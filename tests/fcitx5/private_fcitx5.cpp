@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 namespace zelvan::test {
 namespace {
@@ -14,6 +15,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char *kAddons = "dbus,dbusfrontend,kimpanel,keyboard,zelvan";
+constexpr std::pair<const char *, const char *> kUserFolders[] = {{"XDG_CONFIG_HOME", "config"},
+                                                                  {"XDG_DATA_HOME", "data"},
+                                                                  {"XDG_CACHE_HOME", "cache"},
+                                                                  {"XDG_RUNTIME_DIR", "runtime"}};
 
 // Ends a process: SIGTERM, then SIGKILL when it is still there after a deadline.
 void stop(GPid pid) {
@@ -58,19 +63,17 @@ PrivateFcitx5::PrivateFcitx5() {
     return;
   }
   root_ = pattern;
-  for (const char *dir : {"config", "data", "cache", "runtime"}) {
-    std::filesystem::create_directories(root_ / dir);
-  }
-  std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
   env_ = {{"HOME", root_.string()},
           {"PATH", std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"},
-          {"XDG_CONFIG_HOME", (root_ / "config").string()},
-          {"XDG_DATA_HOME", (root_ / "data").string()},
-          {"XDG_CACHE_HOME", (root_ / "cache").string()},
-          {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
           // The build's addon descriptions first, then the system's for fcitx5's own addons.
           {"XDG_DATA_DIRS", ZELVAN_FCITX5_TEST_DATA_DIR ":/usr/local/share:/usr/share"},
           {"FCITX_ADDON_DIRS", ZELVAN_FCITX5_TEST_ADDON_DIR ":" ZELVAN_FCITX5_SYSTEM_ADDON_DIR}};
+  // Every XDG folder is one of the temporary home's own.
+  for (auto [variable, folder] : kUserFolders) {
+    std::filesystem::create_directories(root_ / folder);
+    env_[variable] = (root_ / folder).string();
+  }
+  std::filesystem::permissions(root_ / "runtime", std::filesystem::perms::owner_all);
   for (const char *keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char *value = std::getenv(keep)) env_[keep] = value;
   }
