@@ -180,7 +180,8 @@ TEST_F(ThroughFcitx5, MenuItemsChangeTheSettings) {
   ASSERT_TRUE(runUntil([this] {
     return settings().find("\"method.vni\": true") != std::string::npos;
   })) << settings();
-  EXPECT_EQ(field->text(), "đi");
+  // The commit travels over the bus, the settings through the file system.
+  EXPECT_TRUE(runUntil([this] { return field->text() == "đi"; })) << field->text();
   field->type(" a1");
   EXPECT_EQ(field->shown(), "đi á");
 
