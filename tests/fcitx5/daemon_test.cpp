@@ -23,14 +23,22 @@ std::string contentsOf(const std::filesystem::path &file) {
 class ThroughFcitx5 : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fcitx5.ok()) << fcitx5.error();
-    ASSERT_TRUE(panel.ok());
-    field = std::make_unique<FieldClient>(fcitx5.bus());
+    if (!PrivateFcitx5::canLoadTheAddon()) GTEST_SKIP() << "fcitx5 cannot load a sanitized addon";
+    fcitx5 = std::make_unique<PrivateFcitx5>();
+    ASSERT_TRUE(fcitx5->ok()) << fcitx5->error();
+    panel = std::make_unique<TestPanel>(fcitx5->bus());
+    ASSERT_TRUE(panel->ok());
+    field = std::make_unique<FieldClient>(fcitx5->bus());
     ASSERT_TRUE(field->ok()) << field->error();
   }
-  std::string settings() const { return contentsOf(fcitx5.settingsFile()); }
-  PrivateFcitx5 fcitx5;
-  TestPanel panel{fcitx5.bus()};
+  void TearDown() override {
+    field.reset();
+    panel.reset();
+    fcitx5.reset();
+  }
+  std::string settings() const { return contentsOf(fcitx5->settingsFile()); }
+  std::unique_ptr<PrivateFcitx5> fcitx5;
+  std::unique_ptr<TestPanel> panel;
   std::unique_ptr<FieldClient> field;
 };
 
@@ -140,15 +148,15 @@ INSTANTIATE_TEST_SUITE_P(Purposes, SecureField,
 TEST_F(ThroughFcitx5, TabTakesTheSuggestionShownInThePanel) {
   field->type("as ");
   ASSERT_EQ(field->text(), "as ");
-  ASSERT_TRUE(runUntil([this] { return panel.aux() == "Tab → á"; })) << panel.aux();
+  ASSERT_TRUE(runUntil([this] { return panel->aux() == "Tab → á"; })) << panel->aux();
   field->type("x");
-  EXPECT_TRUE(runUntil([this] { return panel.aux().empty(); })) << panel.aux();
+  EXPECT_TRUE(runUntil([this] { return panel->aux().empty(); })) << panel->aux();
 
   field->type(" as ");
-  ASSERT_TRUE(runUntil([this] { return panel.aux() == "Tab → á"; })) << panel.aux();
+  ASSERT_TRUE(runUntil([this] { return panel->aux() == "Tab → á"; })) << panel->aux();
   EXPECT_TRUE(field->press(Keysym::Tab));
   EXPECT_EQ(field->shown(), "as x á ");
-  EXPECT_TRUE(runUntil([this] { return panel.aux().empty(); })) << panel.aux();
+  EXPECT_TRUE(runUntil([this] { return panel->aux().empty(); })) << panel->aux();
 }
 
 TEST_F(ThroughFcitx5, ControlShiftSpaceSwitchesVietnameseOffAndOn) {
@@ -163,20 +171,20 @@ TEST_F(ThroughFcitx5, ControlShiftSpaceSwitchesVietnameseOffAndOn) {
 // settings (saved to the settings file) after committing the word being typed under the old ones.
 TEST_F(ThroughFcitx5, MenuItemsChangeTheSettings) {
   ASSERT_TRUE(runUntil([this] {
-    for (const auto &p : panel.properties()) {
+    for (const auto &p : panel->properties()) {
       if (p.name == "zelvan-menu" && p.hasMenu) return true;
     }
     return false;
   }));
-  panel.trigger("zelvan-menu");
-  ASSERT_TRUE(runUntil([this] { return panel.menuEntry("VNI") != nullptr; }));
+  panel->trigger("zelvan-menu");
+  ASSERT_TRUE(runUntil([this] { return panel->menuEntry("VNI") != nullptr; }));
   for (const char *title : {"Telex", "Gõ tiếng Việt (Ctrl+Shift+Space)", "Tự nhận tiếng Anh",
                             "Gợi ý từ nước đôi (Tab)", "Cài đặt zelvan…"}) {
-    EXPECT_NE(panel.menuEntry(title), nullptr) << title;
+    EXPECT_NE(panel->menuEntry(title), nullptr) << title;
   }
 
   field->type("ddi");
-  panel.trigger(panel.menuEntry("VNI")->name);
+  panel->trigger(panel->menuEntry("VNI")->name);
   ASSERT_TRUE(runUntil([this] {
     return settings().find("\"method.vni\": true") != std::string::npos;
   })) << settings();
@@ -185,7 +193,7 @@ TEST_F(ThroughFcitx5, MenuItemsChangeTheSettings) {
   field->type(" a1");
   EXPECT_EQ(field->shown(), "đi á");
 
-  panel.trigger(panel.menuEntry("Gõ tiếng Việt (Ctrl+Shift+Space)")->name);
+  panel->trigger(panel->menuEntry("Gõ tiếng Việt (Ctrl+Shift+Space)")->name);
   ASSERT_TRUE(runUntil([this] {
     return settings().find("\"viEnabled\": false") != std::string::npos;
   })) << settings();
@@ -196,10 +204,10 @@ TEST_F(ThroughFcitx5, MenuItemsChangeTheSettings) {
 // A change another program makes to the settings file reaches the addon at once: fcitx5 runs its
 // own event loop, in which the file is watched too.
 TEST_F(ThroughFcitx5, SettingsChangedByAnotherProgramApplyAtOnce) {
-  std::filesystem::create_directories(fcitx5.settingsFile().parent_path());
-  std::filesystem::path written = fcitx5.settingsFile().string() + ".new";
+  std::filesystem::create_directories(fcitx5->settingsFile().parent_path());
+  std::filesystem::path written = fcitx5->settingsFile().string() + ".new";
   std::ofstream(written) << "{\"method.vni\": true}\n";
-  std::filesystem::rename(written, fcitx5.settingsFile());
+  std::filesystem::rename(written, fcitx5->settingsFile());
   EXPECT_TRUE(runUntil(
       [this] {
         field->setText("");
@@ -222,9 +230,9 @@ TEST_P(LearnedData, IsSavedWhenTheFieldLosesTheFocusOrTheAddonUnloads) {
     field->focusOut();
   } else {
     field.reset();
-    ASSERT_TRUE(fcitx5.terminateFcitx5());
+    ASSERT_TRUE(fcitx5->terminateFcitx5());
   }
-  std::filesystem::path file = fcitx5.home() / "data" / "zelvan" / "user.tsv";
+  std::filesystem::path file = fcitx5->home() / "data" / "zelvan" / "user.tsv";
   EXPECT_NE(contentsOf(file).find("\no\tas\tv\t"), std::string::npos) << contentsOf(file);
 }
 

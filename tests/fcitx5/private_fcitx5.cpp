@@ -56,7 +56,15 @@ void drainEvents() {
   }
 }
 
+bool PrivateFcitx5::canLoadTheAddon() {
+  return ZELVAN_FCITX5_SANITIZED == 0;
+}
+
 PrivateFcitx5::PrivateFcitx5() {
+  if (!canLoadTheAddon()) {
+    error_ = "fcitx5 cannot load a sanitized addon";
+    return;
+  }
   char pattern[] = "/tmp/zelvan-fcitx5-XXXXXX";
   if (!mkdtemp(pattern)) {
     error_ = "cannot make a temporary folder";
@@ -77,8 +85,6 @@ PrivateFcitx5::PrivateFcitx5() {
   for (const char *keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char *value = std::getenv(keep)) env_[keep] = value;
   }
-  // A sanitized addon needs the sanitizer run time in a program built without it.
-  if (std::string preload = ZELVAN_FCITX5_PRELOAD; !preload.empty()) env_["LD_PRELOAD"] = preload;
   writeProfile();
   if (!startSessionBus() || !startFcitx5()) return;
   // This process is the client: it finds fcitx5 through the private bus.

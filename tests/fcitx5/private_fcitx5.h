@@ -25,6 +25,10 @@ class PrivateFcitx5 {
   PrivateFcitx5(const PrivateFcitx5 &) = delete;
   PrivateFcitx5 &operator=(const PrivateFcitx5 &) = delete;
 
+  // Whether fcitx5 can load the addon of this build: not a sanitized one, whose run time fcitx5
+  // lacks.
+  static bool canLoadTheAddon();
+
   bool ok() const { return error_.empty(); }
   const std::string &error() const { return error_; }
   GDBusConnection *bus() const { return bus_; }
