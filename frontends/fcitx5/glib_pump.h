@@ -1,0 +1,44 @@
+// GLib's default main context run inside fcitx5's event loop. The host core posts its work to
+// that context and the settings file is watched through it, but fcitx5 runs an event loop of its
+// own: this polls the context's file descriptors and waits for its next timeout there, and
+// dispatches whatever is ready.
+#pragma once
+
+#include <fcitx-utils/event.h>
+#include <glib.h>
+
+#include <memory>
+#include <vector>
+
+namespace zelvan {
+
+class GlibPump {
+ public:
+  explicit GlibPump(fcitx::EventLoop &loop);
+  ~GlibPump();
+  GlibPump(const GlibPump &) = delete;
+  GlibPump &operator=(const GlibPump &) = delete;
+
+  // Whether this thread could take the context (another thread may run it already).
+  bool running() const { return owned_; }
+  // Watches what the context waits for now. Work posted from this thread does not wake the
+  // context, so call it after handing control to code that may post.
+  void rearm();
+
+ private:
+  void dispatch();
+  // Watches the file descriptors of fds_, unless the watches already are for them.
+  void watch(const std::vector<GPollFD> &previous);
+
+  fcitx::EventLoop &loop_;
+  GMainContext *context_;
+  bool owned_ = false;
+  bool dispatching_ = false;
+  std::vector<GPollFD> fds_;
+  std::vector<std::unique_ptr<fcitx::EventSourceIO>> watches_;
+  std::unique_ptr<fcitx::EventSourceTime> timer_;    // the context's next timeout
+  std::unique_ptr<fcitx::EventSourceTime> rearmer_;  // re-arms after a dispatch
+  gint priority_ = 0;
+};
+
+}  // namespace zelvan
