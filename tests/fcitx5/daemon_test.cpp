@@ -9,6 +9,7 @@
 #include "field_client.h"
 #include "private_fcitx5.h"
 #include "test_panel.h"
+#include "tests/frontends/typing_scripts.h"
 
 namespace zelvan::test {
 namespace {
@@ -52,21 +53,6 @@ TEST_F(ThroughFcitx5, ComposesInAnUnderlinedPreeditAndCommitsAtTheWordBoundary) 
   EXPECT_EQ(field->shown(), "chào việt");
 }
 
-// Keys typed into a field that holds some text already, the field afterwards (preedit shown at
-// the cursor) and the deletions the input method made in it.
-struct Script {
-  const char *name;
-  const char *before;
-  const char *keys;
-  const char *shown;
-  const char *preedit;
-  std::vector<int> deletions;
-};
-
-void PrintTo(const Script &s, std::ostream *out) {
-  *out << s.name;
-}
-
 class TypedThroughFcitx5 : public ThroughFcitx5, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(TypedThroughFcitx5, LeaveTheFieldAsTheUserExpects) {
@@ -78,19 +64,7 @@ TEST_P(TypedThroughFcitx5, LeaveTheFieldAsTheUserExpects) {
   EXPECT_EQ(field->deletions(), s.deletions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, TypedThroughFcitx5,
-    ::testing::Values(
-        Script{"TelexWords", "", "tieengs vieetj ", "tiếng việt ", "", {}},
-        Script{"CapitalsWithShift", "", "Vieetj Nam", "Việt Nam", "Nam", {}},
-        // The space before a full stop goes: the one deletion checked against the field's text.
-        Script{"PunctuationDeletesTheSpace", "", "xin chaof .", "xin chào.", "", {1}},
-        // Code points around the caret count once, UTF-16 units twice: both must agree.
-        Script{"DeletionAfterAnEmoji", "😀 ", "chaof .", "😀 chào.", "", {1}},
-        Script{"BackspaceWhileComposing", "", "vieetj\b", "viêt", "viêt", {}},
-        Script{"BackspaceAfterTheWordGoesToTheField", "", "vieetj \b", "việt", "", {}},
-        Script{"ReturnCommitsThenReachesTheField", "", "vieetj\nddi", "việt\nđi", "đi", {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, TypedThroughFcitx5, test::typingScripts(), test::scriptName);
 
 // A key that ends a word and must reach the application too is forwarded behind the commit, so
 // a client that acts on the answer to the key first still gets the two in order.

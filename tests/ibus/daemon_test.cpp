@@ -5,6 +5,7 @@
 #include "field_client.h"
 #include "private_ibus.h"
 #include "test_panel.h"
+#include "tests/frontends/typing_scripts.h"
 
 namespace zelvan::test {
 namespace {
@@ -32,21 +33,6 @@ TEST_F(ThroughDaemon, ComposesInAnUnderlinedPreeditAndCommitsAtTheWordBoundary) 
   EXPECT_EQ(field->shown(), "chào việt");
 }
 
-// Keys typed into a field that holds some text already, the field afterwards (preedit shown at
-// the cursor) and the deletions the input method made in it.
-struct Script {
-  const char *name;
-  const char *before;
-  const char *keys;
-  const char *shown;
-  const char *preedit;
-  std::vector<int> deletions;
-};
-
-void PrintTo(const Script &s, std::ostream *out) {
-  *out << s.name;
-}
-
 class TypedThroughDaemon : public ThroughDaemon, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(TypedThroughDaemon, LeaveTheFieldAsTheUserExpects) {
@@ -58,19 +44,7 @@ TEST_P(TypedThroughDaemon, LeaveTheFieldAsTheUserExpects) {
   EXPECT_EQ(field->deletions(), s.deletions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, TypedThroughDaemon,
-    ::testing::Values(
-        Script{"TelexWords", "", "tieengs vieetj ", "tiếng việt ", "", {}},
-        Script{"CapitalsWithShift", "", "Vieetj Nam", "Việt Nam", "Nam", {}},
-        // The space before a full stop goes: the one deletion checked against the field's text.
-        Script{"PunctuationDeletesTheSpace", "", "xin chaof .", "xin chào.", "", {1}},
-        // Code points around the caret count once, UTF-16 units twice: both must agree.
-        Script{"DeletionAfterAnEmoji", "😀 ", "chaof .", "😀 chào.", "", {1}},
-        Script{"BackspaceWhileComposing", "", "vieetj\b", "viêt", "viêt", {}},
-        Script{"BackspaceAfterTheWordGoesToTheField", "", "vieetj \b", "việt", "", {}},
-        Script{"ReturnCommitsThenReachesTheField", "", "vieetj\nddi", "việt\nđi", "đi", {}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, TypedThroughDaemon, test::typingScripts(), test::scriptName);
 
 TEST_F(ThroughDaemon, ModifierKeysAloneLeaveTheWordComposing) {
   field->type("vieetj");
