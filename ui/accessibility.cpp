@@ -1,41 +1,16 @@
 #include "ui/accessibility.h"
 
-#include <gio/gio.h>
+#include "platform/accessibility.h"
 
 namespace zelvan::ui {
 namespace {
 
-const char kSchema[] = "org.gnome.desktop.interface";
-const char kKey[] = "toolkit-accessibility";
-
+// The same test as the selection watcher's: the accessibility bus answers and its switch is on
+// (the desktop's accessibility setting, which the bus launcher keeps in step with it).
 class DesktopAccessibility final : public VupaAccessibility {
  public:
-  bool trusted() override {
-    GSettings *settings = open();
-    if (!settings) return true;
-    bool on = g_settings_get_boolean(settings, kKey);
-    g_object_unref(settings);
-    return on;
-  }
-  void ask() override {
-    GSettings *settings = open();
-    if (!settings) return;
-    g_settings_set_boolean(settings, kKey, TRUE);
-    g_settings_sync();
-    g_object_unref(settings);
-  }
-
- private:
-  // The settings object, or null when the schema or its key is not installed.
-  static GSettings *open() {
-    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    GSettingsSchema *schema =
-        source ? g_settings_schema_source_lookup(source, kSchema, TRUE) : nullptr;
-    if (!schema) return nullptr;
-    bool hasKey = g_settings_schema_has_key(schema, kKey);
-    g_settings_schema_unref(schema);
-    return hasKey ? g_settings_new(kSchema) : nullptr;
-  }
+  bool trusted() override { return accessibilityBackend()().trusted(); }
+  void ask() override { accessibilityBackend()().requestTrust(); }
 };
 
 }  // namespace

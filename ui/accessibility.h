@@ -14,7 +14,7 @@ class VupaAccessibility {
   virtual void ask() = 0;
 };
 
-// GNOME's "toolkit-accessibility" setting; on a desktop without it nothing needs asking.
+// The accessibility bus of the desktop, as the selection watcher uses it.
 std::shared_ptr<VupaAccessibility> desktopAccessibility();
 
 }  // namespace zelvan::ui
