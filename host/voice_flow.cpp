@@ -2,9 +2,9 @@
 
 #include "host/hotkeys.h"
 #include "host/session.h"
+#include "install/voice_files.h"
 #include "platform/main_loop.h"
 #include "voice/voice_controller.h"
-#include "voice/voice_files.h"
 
 namespace zelvan {
 namespace {

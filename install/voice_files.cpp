@@ -49,6 +49,10 @@ bool isInstalled(const fs::path &voiceDir, const VupaVoicePins &pins) {
          fs::exists(libDir(voiceDir) / kLibrary, error);
 }
 
+bool isInstalled() {
+  return isInstalled(voiceDir(), VupaVoicePins::pinned());
+}
+
 std::int64_t downloadMB(const VupaVoicePins &pins) {
   std::int64_t bytes = 0;
   for (const VupaVoiceAsset &asset : pins.assets) bytes += asset.size;

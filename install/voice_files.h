@@ -42,6 +42,8 @@ std::filesystem::path markerFile(const std::filesystem::path &voiceDir);
 std::string expectedMarker(const VupaVoicePins &pins);
 // The marker matches the pins exactly, the model has its "tokens.txt" and "lib" its library.
 bool isInstalled(const std::filesystem::path &voiceDir, const VupaVoicePins &pins);
+// The same for this build's pins in the user's voice folder.
+bool isInstalled();
 // The size of both archives in megabytes, rounded half away from zero.
 std::int64_t downloadMB(const VupaVoicePins &pins);
 

@@ -1,9 +1,9 @@
 #include "voice/voice_controller.h"
 
+#include "install/voice_files.h"
 #include "platform/app_id.h"
 #include "voice/polish.h"
 #include "voice/voice_error.h"
-#include "voice/voice_files.h"
 
 namespace zelvan {
 namespace {

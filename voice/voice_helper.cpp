@@ -4,9 +4,9 @@
 #include <string>
 #include <thread>
 
+#include "install/voice_files.h"
 #include "platform/paths.h"
 #include "voice/voice_error.h"
-#include "voice/voice_files.h"
 
 namespace zelvan {
 namespace {
@@ -57,9 +57,9 @@ void VupaVoiceHelper::ensureRunning() {
   shutdown();
   std::vector<std::string> argv{helperPath().string(),
                                 "--lib",
-                                VupaVoiceFiles::libDir().string(),
+                                VupaVoiceFiles::libDir(VupaVoiceFiles::voiceDir()).string(),
                                 "--model",
-                                VupaVoiceFiles::modelDir().string(),
+                                VupaVoiceFiles::modelDir(VupaVoiceFiles::voiceDir()).string(),
                                 "--threads",
                                 std::to_string(threadCount(std::thread::hardware_concurrency()))};
   auto proc = std::make_unique<ChildProcess>(argv);

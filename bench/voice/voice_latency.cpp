@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/controller.h"
+#include "install/voice_files.h"
 #include "platform/defaults.h"
 #include "platform/main_loop.h"
 #include "platform/testing/manual_main_loop.h"
@@ -26,7 +27,6 @@
 #include "voice/polish.h"
 #include "voice/resampler.h"
 #include "voice/voice_controller.h"
-#include "voice/voice_files.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ std::filesystem::path installStandIn() {
   for (const char *name : {"encoder.onnx", "decoder.onnx", "joiner.onnx", "tokens.txt"}) {
     std::ofstream(dir / "model" / name) << "stand-in";
   }
-  std::ofstream(dir / "installed.txt") << VupaVoiceFiles::expectedMarker();
+  std::ofstream(dir / "installed.txt") << VupaVoiceFiles::expectedMarker(VupaVoicePins::pinned());
   ::setenv("ZELVAN_VOICE_DIR", dir.c_str(), 1);
   ::setenv("ZELVAN_VOICE_HELPER", ZELVAN_VOICE_BIN, 1);
   ::setenv("ZELVAN_FAKE_TEXT", "XIN CHÀO CÁC BẠN HÔM NAY TRỜI ĐẸP QUÁ", 1);

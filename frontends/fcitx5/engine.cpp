@@ -15,7 +15,7 @@
 namespace zelvan {
 
 ContextState::ContextState(fcitx::InputContext &context)
-    : client(context), controller(openSettingsProgram) {}
+    : client(context), controller(openSettingsInstalled) {}
 
 ZelvanEngine::Prepared::Prepared() {
   VupaStartup::prepare();

@@ -11,7 +11,7 @@ namespace zelvan {
 
 // fcitx5 is the executable of this process, so the settings program is looked for where this
 // build installs its programs rather than beside the executable.
-void openSettingsProgram() {
+void openSettingsInstalled() {
   std::filesystem::path program = ZELVAN_SETTINGS_PROGRAM;
   std::error_code error;
   if (!std::filesystem::is_regular_file(program, error)) {

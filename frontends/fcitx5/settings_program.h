@@ -3,7 +3,8 @@
 
 namespace zelvan {
 
-// Starts the installed zelvan-settings; when it is not installed, says so in the log.
-void openSettingsProgram();
+// Starts the installed zelvan-settings (fcitx5, not Zelvan, is the executable of the process);
+// when it is not installed, says so in the log.
+void openSettingsInstalled();
 
 }  // namespace zelvan

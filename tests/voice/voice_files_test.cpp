@@ -1,4 +1,4 @@
-#include "voice/voice_files.h"
+#include "install/voice_files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ TEST(VoiceFiles, TheVoiceFolderComesFromTheEnvironmentOrTheDataFolder) {
   {
     ScopedEnv dir("ZELVAN_VOICE_DIR", "/somewhere/voice");
     EXPECT_EQ(VupaVoiceFiles::voiceDir(), "/somewhere/voice");
-    EXPECT_EQ(VupaVoiceFiles::libDir(), "/somewhere/voice/lib");
-    EXPECT_EQ(VupaVoiceFiles::modelDir(), "/somewhere/voice/model");
+    EXPECT_EQ(VupaVoiceFiles::libDir(VupaVoiceFiles::voiceDir()), "/somewhere/voice/lib");
+    EXPECT_EQ(VupaVoiceFiles::modelDir(VupaVoiceFiles::voiceDir()), "/somewhere/voice/model");
   }
   ScopedEnv empty("ZELVAN_VOICE_DIR", "");
   ScopedEnv data("XDG_DATA_HOME", "/data");
@@ -39,7 +39,8 @@ TEST(VoiceFiles, InstalledOnlyWithTheRightMarkerModelAndLibrary) {
        }},
       {"marker with a line more",
        [](const VoiceInstall &v) {
-         v.dir().write("installed.txt", VupaVoiceFiles::expectedMarker() + "\n");
+         v.dir().write("installed.txt",
+                       VupaVoiceFiles::expectedMarker(VupaVoicePins::pinned()) + "\n");
        }},
       {"model without tokens.txt",
        [](const VoiceInstall &v) { std::filesystem::remove(v.path("model/tokens.txt")); }},
@@ -53,12 +54,13 @@ TEST(VoiceFiles, InstalledOnlyWithTheRightMarkerModelAndLibrary) {
 }
 
 TEST(VoiceFiles, PinsTheModelThenTheLibrary) {
-  const auto &pins = VupaVoiceFiles::pins();
+  const VupaVoicePins pinned = VupaVoicePins::pinned();
+  const auto &pins = pinned.assets;
   EXPECT_EQ(pins[0].dest, "model");
-  EXPECT_EQ(pins[0].size, 26'442'384u);
+  EXPECT_EQ(pins[0].size, 26'442'384);
   EXPECT_EQ(pins[1].dest, "lib");
   EXPECT_EQ(pins[1].sub, "lib");
-  EXPECT_EQ(VupaVoiceFiles::expectedMarker(), pins[0].sha256 + "\n" + pins[1].sha256 + "\n");
+  EXPECT_EQ(VupaVoiceFiles::expectedMarker(pinned), pins[0].sha256 + "\n" + pins[1].sha256 + "\n");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <sndfile.h>
 
-#include "voice/voice_files.h"
+#include "install/voice_files.h"
 
 namespace zelvan::test {
 VoiceInstall::VoiceInstall() : env_("ZELVAN_VOICE_DIR", dir_.path()) {
@@ -15,7 +15,7 @@ VoiceInstall::VoiceInstall() : env_("ZELVAN_VOICE_DIR", dir_.path()) {
   for (const char *name : {"encoder.onnx", "decoder.onnx", "joiner.onnx", "tokens.txt"}) {
     dir_.write(std::string("model/") + name, "stand-in");
   }
-  dir_.write("installed.txt", VupaVoiceFiles::expectedMarker());
+  dir_.write("installed.txt", VupaVoiceFiles::expectedMarker(VupaVoicePins::pinned()));
 }
 
 std::vector<float> tone(double frequency, double rate, int channels, double seconds,
