@@ -56,12 +56,7 @@ TEST_F(ThroughFcitx5, ComposesInAnUnderlinedPreeditAndCommitsAtTheWordBoundary) 
 class TypedThroughFcitx5 : public ThroughFcitx5, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(TypedThroughFcitx5, LeaveTheFieldAsTheUserExpects) {
-  const Script &s = GetParam();
-  field->setText(s.before);
-  field->type(s.keys);
-  EXPECT_EQ(field->shown(), s.shown);
-  EXPECT_EQ(field->preedit(), s.preedit);
-  EXPECT_EQ(field->deletions(), s.deletions);
+  checkScript(*field, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TypedThroughFcitx5, test::typingScripts(), test::scriptName);

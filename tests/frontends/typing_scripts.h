@@ -37,6 +37,16 @@ inline auto typingScripts() {
       Script{"ReturnCommitsThenReachesTheField", "", "vieetj\nddi", "việt\nđi", "đi", {}});
 }
 
+// Types the script into a frontend's test field and checks the field afterwards.
+template <class Field>
+void checkScript(Field &field, const Script &s) {
+  field.setText(s.before);
+  field.type(s.keys);
+  EXPECT_EQ(field.shown(), s.shown);
+  EXPECT_EQ(field.preedit(), s.preedit);
+  EXPECT_EQ(field.deletions(), s.deletions);
+}
+
 inline std::string scriptName(const ::testing::TestParamInfo<Script> &info) {
   return info.param.name;
 }

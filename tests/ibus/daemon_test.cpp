@@ -36,12 +36,7 @@ TEST_F(ThroughDaemon, ComposesInAnUnderlinedPreeditAndCommitsAtTheWordBoundary) 
 class TypedThroughDaemon : public ThroughDaemon, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(TypedThroughDaemon, LeaveTheFieldAsTheUserExpects) {
-  const Script &s = GetParam();
-  field->setText(s.before);
-  field->type(s.keys);
-  EXPECT_EQ(field->shown(), s.shown);
-  EXPECT_EQ(field->preedit(), s.preedit);
-  EXPECT_EQ(field->deletions(), s.deletions);
+  checkScript(*field, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, TypedThroughDaemon, test::typingScripts(), test::scriptName);
