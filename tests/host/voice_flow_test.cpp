@@ -39,8 +39,8 @@ class VoiceFlowTest : public SessionTest {
   }
   // A helper that loads, then misbehaves on the first decode.
   void useBrokenHelper(const std::string &onDecode) {
-    std::string path =
-        scripts.write("helper", "#!/bin/sh\nread line\necho '{\"ok\":true}'\n" + onDecode + "\n");
+    std::string path = scripts.write(
+        "helper", "#!/bin/sh\nread line\necho '{\"ok\":true}'\nread line\n" + onDecode + "\n");
     ::chmod(path.c_str(), 0700);
     helperProgram.emplace("ZELVAN_VOICE_HELPER", path);
   }
