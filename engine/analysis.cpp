@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "decide.h"
 #include "dict.h"
 #include "text.h"
 
@@ -77,6 +78,7 @@ void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {
   w.before_last = &c.before_last;
   c.view_options = e.options & kViewOptions;
   c.view_generation = dict_generation();
+  ++c.view_serial;
   c.view_ready = true;
   compose_finish(c.state, w.s);
   w.st = c.state.st;
@@ -91,7 +93,45 @@ void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {
   w.english = dict_has(kTableEnglish, w.keys_lower);
 }
 
+// What the decision on the engine's current word reads besides the analysis.
+DecisionStamp stamp_of(const vupa_engine &e, const WordCache &c, uint32_t following) {
+  return {c.view_serial,   dict_generation(),  e.options,
+          e.method,        e.char_before_word, e.last_lang,
+          e.lang_before,   e.space_before,     e.capitalize_next,
+          e.last_all_caps, e.caps_run,         decision_following_class(following)};
+}
+
+// A word in capitals waiting for its second decision is read by the decision with more of its
+// state than the stamp holds: such decisions are not kept.
+bool pending_capitals(const vupa_engine &e) {
+  return e.pending && e.pending_caps;
+}
+
 }  // namespace
+
+const Decision &decide_language(const vupa_engine &e, uint32_t following) {
+  WordCache &c = cache_of(e);
+  const WordView &w = view_of(e);
+  DecisionStamp stamp = stamp_of(e, c, following);
+  bool same_words = std::strcmp(c.decision_prev_word, e.prev_word) == 0;
+  Decision &d = c.decision;
+  if (c.decision_ready && c.stamp == stamp && same_words && !pending_capitals(e)) return d;
+  d.text[0] = '\0';  // the rest of the text buffer is left as it is: this runs on every key
+  d.mode = d.fixed = d.reason = d.ambiguous = 0;
+  decide_word(w, following, true, d);
+  c.decision_ready = !pending_capitals(e);
+  c.stamp = stamp;
+  if (!same_words) copy_cut(c.decision_prev_word, sizeof c.decision_prev_word, e.prev_word);
+  return d;
+}
+
+void empty_cache(WordCache &c) {
+  c.composed = c.strict_composed = c.next_lower = 0;
+  c.decision_prev_word[0] = '\0';
+  for (LowerForm &form : c.lowers) form.known = false;
+  c.view_ready = c.decision_ready = false;
+  c.view_serial = 0;
+}
 
 const WordView &view_of(const vupa_engine &e) {
   WordCache &c = cache_of(e);

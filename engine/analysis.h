@@ -58,6 +58,19 @@ void compose_strict(const WordView &w, v_syllable &out);
 // lower_form of a word, from the engine's cache when one of the last commits asked for it.
 const char *lower_form_of(const vupa_engine &e, const char *word);
 
+// What a language decision reads besides the analysis of the word: the engine's context, the
+// word tables and the class of the character after the word (decision_following_class).
+struct DecisionStamp {
+  uint64_t view;        // serial of the analysis it was made on
+  uint64_t generation;  // of the word tables
+  uint32_t options;
+  int32_t method;
+  uint32_t char_before_word;
+  int32_t last_lang, lang_before, space_before, capitalize_next, last_all_caps, caps_run;
+  int32_t following;
+  bool operator==(const DecisionStamp &) const = default;
+};
+
 // What the engine keeps between keys, beside its record.
 struct WordCache {
   int method;                // of the compositions below
@@ -72,10 +85,17 @@ struct WordCache {
   bool view_ready;           // `view` analyses the keys below
   uint32_t view_options;     // the options it was made with
   uint64_t view_generation;  // the word tables it looked up
+  uint64_t view_serial;      // counts the analyses made, so that a decision knows its own
   WordView view;
+  bool decision_ready;  // `decision` holds for `stamp` and `decision_prev_word`
+  DecisionStamp stamp;
+  char decision_prev_word[VUPA_WORD_SIZE];
+  Decision decision;
 };
 
 // The cache kept beside the engine record (engines come only from vupa_new).
 WordCache &cache_of(const vupa_engine &e);
+// A new engine's cache: nothing composed, analysed, decided or kept.
+void empty_cache(WordCache &c);
 
 }  // namespace zelvan

@@ -72,7 +72,7 @@ void begin(vupa_engine &e, const char *term, WordCommit &w) {
   w.keys[w.key_count] = '\0';
   w.term = term;
   const char *p = term;
-  decide_language(e, *term ? utf8_get(&p) : 0, true, w.decision);
+  w.decision = decide_language(e, *term ? utf8_get(&p) : 0);
   const WordView &view = view_of(e);  // what the decision read
   w.prior = view.prior;
   w.doubled = view.st.mark_adjacent != 0;

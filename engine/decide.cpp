@@ -1,6 +1,7 @@
 // The per-word language decision: the Vietnamese reading of the keys, or the keys as typed. It
-// runs on every key (with no following character) to choose the composing text, and again at
-// commit, where it may also flag a word that is common in both languages.
+// runs on every key (with no following character) to choose the composing text, and flags a word
+// that is common in both languages for the commit; the engine keeps it, so that the commit
+// decides again only when the character after the word or the context changes the answer.
 #include "decide.h"
 
 #include <cstring>
@@ -192,6 +193,14 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
 
 }  // namespace
 
+void decide_word(const WordView &w, uint32_t following, bool want, Decision &out) {
+  if (w.count > V_MAX_LETTERS) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonAsTyped);
+  if (learned_choice(w, out) || technical_context(w, following, out, want)) return;
+  if (!w.valid) return decide_invalid(w, out, w.autolang && code_like(w, following, false));
+  if (!w.changed) return decide_unchanged(w, following, out);
+  decide_changed(w, out, want);
+}
+
 void set_decision(Decision &out, const char *text, int mode, int reason) {
   copy_cut(out.text, sizeof out.text, text);
   out.mode = mode;
@@ -208,15 +217,10 @@ double english_prior(const vupa_engine &e) {
   return e.lang_before == VUPA_LANG_FOREIGN ? kPriorForeignBefore : kPriorUnknown;
 }
 
-void decide_language(const vupa_engine &e, uint32_t following, bool want, Decision &out) {
-  out.text[0] = '\0';  // the rest of the text buffer is left as it is: this runs on every key
-  out.mode = out.fixed = out.reason = out.ambiguous = 0;
-  const WordView &w = view_of(e);
-  if (w.count > V_MAX_LETTERS) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonAsTyped);
-  if (learned_choice(w, out) || technical_context(w, following, out, want)) return;
-  if (!w.valid) return decide_invalid(w, out, w.autolang && code_like(w, following, false));
-  if (!w.changed) return decide_unchanged(w, following, out);
-  decide_changed(w, out, want);
+int decision_following_class(uint32_t following) {
+  // The rules of this file tell these following characters apart and no others; a rule that
+  // reads another one gives it a class here.
+  return following == '_' ? 1 : is_digit(following) ? 2 : 0;
 }
 
 }  // namespace zelvan
@@ -224,8 +228,7 @@ void decide_language(const vupa_engine &e, uint32_t following, bool want, Decisi
 extern "C" void vupa_decide(const vupa_engine *e, uint32_t following, char *text, int *mode,
                             int *fixed, int *reason, int *ambiguous) {
   if (!e || !text || !mode || !fixed || !reason) return;
-  zelvan::Decision d;
-  zelvan::decide_language(*e, following, ambiguous != nullptr, d);
+  const zelvan::Decision &d = zelvan::decide_language(*e, following);
   zelvan::copy_cut(text, VUPA_TEXT_SIZE, d.text);
   *mode = d.mode;
   *fixed = d.fixed;

@@ -10,6 +10,12 @@ inline constexpr uint32_t kCommonAbove = 9;      // a reading used more often th
 inline constexpr uint32_t kFrequentFrom = 1000;  // a frequent word
 
 void set_decision(Decision &out, const char *text, int mode, int reason);
+// The language decision on the analysis of a word; following is the character after it (0
+// while composing), want asks for the ambiguous flag.
+void decide_word(const WordView &w, uint32_t following, bool want, Decision &out);
+// The class of the character after a word, as far as the decision tells characters apart: two
+// following characters of one class give the same decision.
+int decision_following_class(uint32_t following);
 // True when two words were seen in a row in Vietnamese text often enough to be usage.
 bool usual_pair(const char *first, const char *second);
 // True when the word committed last is Vietnamese, a space follows it, and it usually comes

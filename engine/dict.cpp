@@ -167,6 +167,27 @@ const Table *lookup(int letter, const char *key, long *slot) {
 
 }  // namespace
 
+bool clear_few_slots(Table &t) {
+  // Up to this many keys are found again one by one; more are cleared with the whole array.
+  constexpr size_t kFew = 128;
+  if (t.size > kFew) return false;
+  size_t at[kFew];
+  size_t n = 0;
+  for (const KeyBlock *block = t.keys; block; block = block->next) {
+    for (size_t i = 0; i < block->used && n < kFew;) {
+      size_t length = std::strlen(block->bytes + i);
+      at[n++] = probe(t, block->bytes + i, length);
+      i += length + 1;
+    }
+  }
+  // Emptied only once every key was found: an emptied slot would end the probe run of the next.
+  for (size_t k = 0; k < n; ++k) {
+    std::free(t.slots[at[k]].value);
+    t.slots[at[k]] = Slot{};
+  }
+  return true;
+}
+
 long find_slot(const Table &t, const char *key, size_t len) {
   if (t.size == 0 || len == 0) return -1;
   size_t i = probe(t, key, len);
@@ -189,6 +210,7 @@ long insert_key(Table &t, const char *key, size_t len) {
 bool set_value(Table &t, long slot, const char *value, size_t len) {
   char *copy = copy_bytes(value, len);
   if (!copy) return false;
+  ++g_generation;
   if (!t.slots[slot].value) ++t.values;
   std::free(t.slots[slot].value);
   t.slots[slot].value = copy;
@@ -206,6 +228,10 @@ uint64_t add_saturated64(uint64_t total, uint64_t more) {
 
 uint64_t dict_generation() {
   return g_generation;
+}
+
+void note_tables_changed() {
+  ++g_generation;
 }
 
 size_t dict_capacity(int letter) {
@@ -228,6 +254,7 @@ int dict_add(int letter, const char *key, const char *value, uint32_t count) {
   if (value && !zelvan::set_value(*t, slot, value, std::strlen(value))) return 0;
   t->slots[slot].count = zelvan::add_saturated(t->slots[slot].count, count);
   t->total = zelvan::add_saturated64(t->total, count);
+  zelvan::note_tables_changed();
   return 1;
 }
 
@@ -301,14 +328,19 @@ size_t dict_each(int letter, dict_each_fn fn, void *context) {
 void dict_clear(int letter) {
   Table *t = zelvan::table_of(letter);
   if (!t) return;
-  for (size_t i = 0; t->values && i < t->capacity; ++i) std::free(t->slots[i].value);
   // The learned tables are cleared and filled again often (a new user, a test, every line of a
   // conversion): their first slot array, zeroed, and one key block are kept for the next fill.
   Slot *spare = t->spare;
-  if (!spare && t->capacity == zelvan::kFirstCapacity) {
-    spare = static_cast<Slot *>(std::memset(t->slots, 0, zelvan::kFirstCapacity * sizeof(Slot)));
+  bool keep = !spare && t->capacity == zelvan::kFirstCapacity;
+  if (keep && zelvan::clear_few_slots(*t)) {
+    spare = t->slots;
   } else {
-    std::free(t->slots);
+    for (size_t i = 0; t->values && i < t->capacity; ++i) std::free(t->slots[i].value);
+    if (keep) {
+      spare = static_cast<Slot *>(std::memset(t->slots, 0, zelvan::kFirstCapacity * sizeof(Slot)));
+    } else {
+      std::free(t->slots);
+    }
   }
   zelvan::KeyBlock *spare_keys = t->spare_keys;
   while (zelvan::KeyBlock *block = t->keys) {

@@ -37,6 +37,9 @@ struct Table {
 
 // The table of a letter, or null for a letter that names none.
 Table *table_of(int letter);
+// Empties the slots of a table that holds few keys, finding each key again from the key store
+// instead of clearing every slot; false (nothing changed) when it holds too many.
+bool clear_few_slots(Table &t);
 // Slot holding the key, or -1.
 long find_slot(const Table &t, const char *key, size_t len);
 // Slot of the key, inserted with count 0 and no value when absent; grows the table first when
@@ -54,9 +57,10 @@ enum class OpenResult { kOpened, kOpenFailed, kNotRegular, kFailed };
 // would block or never end, and opening without blocking keeps even the open from waiting on a
 // pipe. On failure *f is null and error holds errno (0 for a file that is not regular).
 OpenResult open_regular(const char *path, const char *mode, FILE **f, int &error);
-// Changes whenever a key is added to or removed from any table, so that what was looked up
+// Changes whenever a key, a value or a count of any table changes, so that what was looked up
 // before can be known to still hold.
 uint64_t dict_generation();
+void note_tables_changed();
 // Number of slots, for tests of the growth rule.
 size_t dict_capacity(int letter);
 

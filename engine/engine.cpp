@@ -79,9 +79,12 @@ WordCache &cache_of(const vupa_engine &e) {
 }  // namespace zelvan
 
 extern "C" vupa_engine *vupa_new(void) {
-  auto *block = static_cast<EngineBlock *>(std::calloc(1, sizeof(EngineBlock)));
+  // Only the record is zero-filled: the cache beside it is larger and needs only its flags.
+  auto *block = static_cast<EngineBlock *>(std::malloc(sizeof(EngineBlock)));
   if (!block) return nullptr;
+  std::memset(&block->record, 0, sizeof block->record);
   block->record.options = VUPA_OPT_DEFAULT;
+  empty_cache(block->cache);
   return &block->record;
 }
 

@@ -176,6 +176,7 @@ int vupa_load_dict(int letter, const char *bytes, size_t length) {
   }
   bool value_table = letter == kTableCorrections || letter == kTableShorthand;
   if (t->total == 0 && !value_table) t->total = loader.sum;
+  zelvan::note_tables_changed();  // counts and totals of known keys may have changed too
   return loader.taken;
 }
 

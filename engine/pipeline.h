@@ -51,9 +51,9 @@ struct WordCommit {
   bool capitalized;  // the word was capitalised at a sentence start
 };
 
-// Language decision on the engine's current keys; following is the character after the word
-// (0 while composing). Fills the ambiguous flag only when asked for.
-void decide_language(const vupa_engine &e, uint32_t following, bool want_ambiguous, Decision &out);
+// Language decision on the engine's current keys, with its ambiguous flag; following is the
+// character after the word (0 while composing). Valid until the next call on the engine.
+const Decision &decide_language(const vupa_engine &e, uint32_t following);
 // True when the lower-cased key sets a tone in the typing method.
 bool is_tone_key(int method, char key);
 // True when the key marks or tones a letter in the typing method instead of adding one.

@@ -22,10 +22,9 @@ void vupa_render_preedit(vupa_engine &e, vupa_edit &edit) {
   edit.preedit[0] = '\0';
   if (e.key_count <= 0) return;
   int shape = VUPA_LANG_VI;
-  Decision d;
   bool decided = false;
   if (e.options & VUPA_OPT_AUTOLANG) {
-    decide_language(e, 0, false, d);
+    const Decision &d = decide_language(e, 0);
     decided = d.reason != kReasonUndecided;
     if (decided) {
       copy_cut(edit.preedit, sizeof edit.preedit, d.text);

@@ -7,9 +7,29 @@
 
 namespace zelvan {
 
+static_assert(kDStroke < 0x800 && [] {
+  for (const auto &row : kVowelForms)
+    if (row[0] >= 0x800) return false;
+  return true;
+}());
+
 Plain plain_of(const v_syllable &s, int first, int end) {
-  Plain p{};
-  p.size = v_plain(&s, first, end, p.text, sizeof p.text);
+  // As v_plain, without its buffer checks: every letter takes one or two bytes (its form without
+  // a tone is below U+0800), so 32 letters always fit. This runs several times per key.
+  Plain p;
+  p.size = 0;
+  int n = s.count < 0 ? 0 : s.count > V_MAX_LETTERS ? V_MAX_LETTERS : s.count;
+  int last = end < n ? end : n;
+  for (int i = first < 0 ? 0 : first; i < last; ++i) {
+    uint32_t cp = letter_cp(s.letters[i], 0);
+    if (cp < 0x80) {
+      p.text[p.size++] = static_cast<char>(cp);
+    } else {
+      p.text[p.size++] = static_cast<char>(0xC0 | (cp >> 6));
+      p.text[p.size++] = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  p.text[p.size] = '\0';
   return p;
 }
 

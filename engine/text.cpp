@@ -24,22 +24,34 @@ void append_cut(char *dst, size_t size, const char *src) {
   if (src) append_cut_n(dst, size, src, std::strlen(src));
 }
 
-void append_cut_n(char *dst, size_t size, const char *src, size_t n) {
-  if (!dst || size == 0 || !src) return;
-  size_t len = std::strlen(dst);
+namespace {
+
+// Writes the first n bytes of src at dst + len (fewer when the buffer is full), never splitting
+// a character, and terminates the text.
+void put_cut(char *dst, size_t size, size_t len, const char *src, size_t n) {
   size_t room = len < size ? size - 1 - len : 0;
   if (n > room) {
     n = room;
     while (n > 0 && is_continuation(src[n])) --n;
   }
-  std::memcpy(dst + len, src, n);
+  std::memmove(dst + len, src, n);
   dst[len + n] = '\0';
+}
+
+}  // namespace
+
+void append_cut_n(char *dst, size_t size, const char *src, size_t n) {
+  if (!dst || size == 0 || !src) return;
+  put_cut(dst, size, std::strlen(dst), src, n);
 }
 
 void copy_cut(char *dst, size_t size, const char *src) {
   if (!dst || size == 0) return;
-  dst[0] = '\0';
-  append_cut(dst, size, src);
+  if (src) {
+    put_cut(dst, size, 0, src, std::strlen(src));
+  } else {
+    dst[0] = '\0';
+  }
 }
 
 uint32_t last_cp(const char *text) {

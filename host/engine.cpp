@@ -2,6 +2,7 @@
 
 #include <zelvan/vupa.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -11,11 +12,16 @@
 namespace zelvan {
 namespace {
 
-// The buffer's text up to its first NUL, never beyond the buffer, as well-formed UTF-8, in one
-// pass (this runs twice on every key).
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// The buffer's text up to its first NUL, never beyond the buffer, as well-formed UTF-8 (this
+// runs twice on every key). The engine writes well-formed text: once checked, it is copied whole.
 template <std::size_t N>
 std::string textOf(const char (&buffer)[N]) {
   std::string_view raw(buffer, strnlen(buffer, N));
+  if (isAscii(raw) || !firstInvalidUtf8(raw)) return std::string(raw);
   std::string text;
   text.reserve(raw.size());
   appendWellFormedUtf8(text, raw, [](std::string &out, char c) { out.push_back(c); });
@@ -90,7 +96,7 @@ void VupaEngine::reset() {
 }
 
 std::optional<std::string> VupaEngine::suggestion() const {
-  char buffer[256] = {};
+  char buffer[256];  // filled, terminated, when a suggestion is offered
   if (vupa_suggestion(e_, buffer, sizeof buffer) != 1 || buffer[0] == '\0') return std::nullopt;
   return textOf(buffer);
 }
