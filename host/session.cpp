@@ -132,7 +132,8 @@ void VupaSession::deactivate(VupaTextClient *client) {
   refreshHint(nullptr);
   detach(client);
   VupaAXWatch::shared().detach(this);
-  VupaLearn::saveNow();
+  // In the background: the field's application, or fcitx5 itself, waits for the focus change.
+  VupaLearn::saveInBackground();
 }
 
 void VupaSession::commitComposition(VupaTextClient &client) {
