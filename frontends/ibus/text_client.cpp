@@ -62,7 +62,7 @@ void IBusTextClient::replaceBeforeCaret(std::size_t count, std::string_view text
   surrounding_.replace(VupaRange::none(), text);
   if (!held_) {
     showPreedit({});  // a BackSpace must not reach the preedit
-    held_.emplace();
+    held_ = Held{};
   }
   // What is still held back is deleted there; the rest by BackSpaces, which the client applies
   // in order, before the commit held back behind them.

@@ -137,9 +137,15 @@ TEST(Tail, KeepsTheLastSixtyFourScalars) {
   for (int i = 0; i < 70; ++i) typed += i % 2 ? "ệ" : "😀";
   tail.append(typed);
   EXPECT_EQ(tail.size(), 64u);
+  EXPECT_EQ(tail.atCaret(), 64u);
   EXPECT_EQ(tail.text(), fromScalars(toScalars(typed).substr(6)));
+  tail.caretMayHaveMoved();
+  tail.append("ab");
+  tail.dropLast(1);
+  EXPECT_EQ(tail.atCaret(), 1u) << "only what was typed since stands before the caret";
   tail.dropLast(100);
   EXPECT_TRUE(tail.empty());
+  EXPECT_EQ(tail.atCaret(), 0u);
 }
 
 }  // namespace
