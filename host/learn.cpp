@@ -49,6 +49,8 @@ struct State {
   std::optional<fs::path> path;
   std::uint64_t changes = 0;                    // changes noted, counted on the main thread
   std::atomic<std::uint64_t> saved{0};          // how many of them the file holds, set by the saves
+  std::uint64_t queued = 0;                     // how many the latest queued save holds
+  std::atomic<std::uint64_t> attempted{0};      // ... and the latest save that ran, set by it
   std::optional<MainLoop::TimePoint> lastSave;  // none: never, the distant past
   // The file holds what a clear could not remove: the next save replaces it instead of merging
   // it back. Used by the saves, and by the main thread only while none runs.
@@ -159,17 +161,25 @@ bool write(vupa_user_snapshot *snapshot, const fs::path &file, const std::string
   return true;
 }
 
+// A save of every change noted so far waits on the queue: a second one would write the same.
+bool saveQueued() {
+  auto &s = state();
+  return s.queued == s.changes && s.attempted.load() != s.queued;
+}
+
 // Takes a copy of the learned tables here, on the main thread, and saves it on the queue.
 void queueSave() {
   auto &s = state();
-  if (!dirty()) return;
+  if (!dirty() || saveQueued()) return;
   std::shared_ptr<vupa_user_snapshot> snapshot(vupa_user_snapshot_take(), vupa_user_snapshot_free);
   if (!snapshot) {
     s.failures.report("cannot save the learned data: out of memory");
     return;
   }
+  s.queued = s.changes;
   queue().async([snapshot, changes = s.changes, file = path(), mark = s.clearMark] {
     if (write(snapshot.get(), file, mark)) state().saved.store(changes);
+    state().attempted.store(changes);
   });
 }
 
@@ -187,6 +197,8 @@ void setPath(fs::path file) {
   s.path = std::move(file);
   s.changes = 0;
   s.saved = 0;
+  s.queued = 0;
+  s.attempted = 0;
   s.lastSave.reset();
   s.replaceOnDisk = false;
   s.clearMark.clear();
@@ -218,11 +230,14 @@ void noteChange() {
   loop.post(queueSave);
 }
 
+void saveInBackground() {
+  if (!dirty()) return;
+  state().lastSave = MainLoop::shared().now();
+  queueSave();
+}
+
 bool saveNow() {
-  if (dirty()) {
-    state().lastSave = MainLoop::shared().now();
-    queueSave();
-  }
+  saveInBackground();
   waitForSaves();
   return !dirty();
 }

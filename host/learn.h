@@ -6,8 +6,9 @@
 // what a load that stopped short left unread, is kept; what another process cleared is not
 // brought back (see learn_clears.h). A file that cannot be used (unreadable,
 // not a regular file, not a learned-data file, a newer version's) is moved aside to
-// "user.tsv.bad-<UTC time>" and logged once. The periodic save runs on a queue of its own: the
-// key that makes it due only takes a copy of the learned tables, on the main loop after the key.
+// "user.tsv.bad-<UTC time>" and logged once. Saves run on a queue of its own: the key that makes
+// the periodic save due only takes a copy of the learned tables, on the main loop after the key,
+// and a field that loses the focus only takes the copy; only the way out waits for the file.
 #pragma once
 
 #include <chrono>
@@ -28,8 +29,11 @@ int load();
 // last one) while learning is possible: marks them changed and, when the last save attempt is 30
 // seconds old or more, saves them in the background. Saves at focus out follow these marks only.
 void noteChange();
-// Saves when anything changed since the last successful save, and waits for it (and for any
-// save still running); false when saving failed.
+// Saves in the background when anything changed since the last successful save: the copy of the
+// learned tables is taken now, the file is written on the save queue. Returns at once.
+void saveInBackground();
+// Saves as saveInBackground does and waits for it (and for any save still running); false when
+// saving failed. For the way out of the process, where nothing may be left unwritten.
 bool saveNow();
 // Waits for the saves running in the background.
 void waitForSaves();

@@ -44,11 +44,15 @@ std::optional<char32_t> separatorOf(std::uint16_t keyCode) {
   return std::nullopt;
 }
 
-// Suggestions are offered only where the field lets the session read what it typed.
-bool readableCharacterBeforeCaret(VupaTextClient &client) {
+// What the field tells of the character before the caret.
+enum class BeforeCaret { Readable, Hidden, Nothing };
+
+BeforeCaret characterBeforeCaret(VupaTextClient &client) {
   VupaRange selection = client.selectedRange();
-  if (!selection.found() || selection.location < 1) return false;
-  return client.substring({selection.location - 1, 1}).has_value();
+  if (!selection.found()) return BeforeCaret::Hidden;
+  if (selection.location < 1) return BeforeCaret::Nothing;
+  return client.substring({selection.location - 1, 1}) ? BeforeCaret::Readable
+                                                       : BeforeCaret::Hidden;
 }
 
 bool isVietnameseToggle(const VupaKeyEvent &event) {
@@ -132,14 +136,34 @@ void VupaSession::deactivate(VupaTextClient *client) {
   refreshHint(nullptr);
   detach(client);
   VupaAXWatch::shared().detach(this);
-  VupaLearn::saveNow();
+  // In the background: the field's application, or fcitx5 itself, waits for the focus change.
+  VupaLearn::saveInBackground();
 }
 
 void VupaSession::commitComposition(VupaTextClient &client) {
   translation_.dismissOffer();
   voice_.onCommitComposition();
   flush(client);
+  // A reset comes with a click or a focus change inside the application.
+  tail_.caretMayHaveMoved();
   refreshHint(&client);
+}
+
+bool VupaSession::typedRightBeforeCaret(std::size_t n, VupaTextClient &client) {
+  return tail_.atCaret() >= n && client.canReplaceBeforeCaret() &&
+         characterBeforeCaret(client) == BeforeCaret::Hidden;
+}
+
+bool VupaSession::offersSuggestion(VupaTextClient &client) {
+  switch (characterBeforeCaret(client)) {
+    case BeforeCaret::Readable:
+      return true;
+    case BeforeCaret::Hidden:
+      return typedRightBeforeCaret(1, client);
+    case BeforeCaret::Nothing:
+      return false;
+  }
+  return false;
 }
 
 void VupaSession::refreshHint(VupaTextClient *client) {
@@ -147,7 +171,7 @@ void VupaSession::refreshHint(VupaTextClient *client) {
   std::string hint;
   if (client && engine_) {
     auto suggestion = engine_->suggestion();
-    if (suggestion && readableCharacterBeforeCaret(*client)) hint = *suggestion;
+    if (suggestion && offersSuggestion(*client)) hint = *suggestion;
   }
   if (hint == shownHint_) return;
   shownHint_ = hint;
@@ -212,9 +236,16 @@ void VupaSession::applyEdit(const std::string &text, int n, VupaTextClient &clie
   VupaRange range = VupaRange::none();
   std::string inserted = text;
   if (n >= 1 && !confirmedReplacement(n, client, range)) {
+    auto count = static_cast<std::size_t>(n);
+    if (typedRightBeforeCaret(count, client)) {
+      client.replaceBeforeCaret(count, text);
+      tail_.dropLast(count);
+      shownPreedit_.clear();
+      appendTail(text);
+      return;
+    }
     // The deletion cannot be confirmed, so nothing is deleted; instead the words that would
     // have replaced the undeleted text are left out of the insertion.
-    auto count = static_cast<std::size_t>(n);
     std::size_t words =
         tail_.size() >= count ? std::max<std::size_t>(tail_.spacesInLast(count), 1) : 1;
     inserted = dropLeadingWords(text, words);
@@ -250,6 +281,8 @@ bool VupaSession::handle(const VupaKeyEvent &event, VupaTextClient &client) {
   if (!consumed)
     consumed = (secure_ || !event.isKeyDown) ? letThrough(client) : handleTyping(event, client);
   voice_.afterEvent(client);
+  // The application acts on what it gets: it may move the caret or change the text.
+  if (!*consumed) tail_.caretMayHaveMoved();
   refreshHint(&client);
   return *consumed;
 }

@@ -3,6 +3,7 @@
 // applies the engine's edits to the field, deleting only text it can confirm it inserted itself.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,13 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   // Where the text to delete must end: the start of the marked text, else the caret.
   std::optional<std::pair<std::int64_t, std::int64_t>> compositionStart(VupaTextClient &client);
   bool confirmedReplacement(int n, VupaTextClient &client, VupaRange &range);
+  // In a field that does not give its text: the last n scalars the session typed are known to
+  // stand right before the caret (nothing since may have moved it), and the field can delete
+  // them without positions.
+  bool typedRightBeforeCaret(std::size_t n, VupaTextClient &client);
+  // Suggestions are offered after a character the session can read, or, in a field that does
+  // not give its text, after one it typed itself right before the caret.
+  bool offersSuggestion(VupaTextClient &client);
 
   std::unique_ptr<VupaEngine> engine_;
   std::string shownPreedit_;

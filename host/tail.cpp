@@ -7,12 +7,16 @@
 namespace zelvan {
 
 void VupaTail::append(std::string_view utf8) {
+  std::size_t before = scalars_.size();
   for (std::size_t pos = 0; pos < utf8.size();) scalars_.push_back(decodeUtf8(utf8, pos));
+  atCaret_ += scalars_.size() - before;
   if (scalars_.size() > kLimit) scalars_.erase(0, scalars_.size() - kLimit);
+  atCaret_ = std::min(atCaret_, scalars_.size());
 }
 
 void VupaTail::dropLast(std::size_t n) {
   scalars_.resize(scalars_.size() - std::min(n, scalars_.size()));
+  atCaret_ -= std::min(n, atCaret_);
 }
 
 std::string VupaTail::last(std::size_t n) const {

@@ -1,5 +1,7 @@
 // The text a session itself inserted into its client most recently, kept as its last 64 Unicode
 // scalars. Before deleting text in front of the caret, the session checks that it is this text.
+// In a field that does not give its text, it counts instead how much of it is known to stand
+// right before the caret: what was inserted since the caret may last have moved.
 #pragma once
 
 #include <cstddef>
@@ -12,11 +14,19 @@ class VupaTail {
  public:
   static constexpr std::size_t kLimit = 64;
 
-  // Appends the text's scalars, dropping the oldest beyond the limit.
+  // Appends the text's scalars, inserted at the caret, dropping the oldest beyond the limit.
   void append(std::string_view utf8);
-  void clear() { scalars_.clear(); }
+  void clear() {
+    scalars_.clear();
+    atCaret_ = 0;
+  }
   // Removes the last n scalars (all when fewer are held).
   void dropLast(std::size_t n);
+  // The caret may have moved, or the application changed the text itself: none of the text is
+  // known to stand before the caret any more.
+  void caretMayHaveMoved() { atCaret_ = 0; }
+  // How many of the last scalars are known to stand right before the caret.
+  std::size_t atCaret() const { return atCaret_; }
 
   std::size_t size() const { return scalars_.size(); }
   bool empty() const { return scalars_.empty(); }
@@ -28,6 +38,7 @@ class VupaTail {
 
  private:
   std::u32string scalars_;
+  std::size_t atCaret_ = 0;
 };
 
 // The text without its first k words: up to and including each of its first k spaces. Stops

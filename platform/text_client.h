@@ -4,6 +4,7 @@
 // interface as UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -47,6 +48,12 @@ class VupaTextClient {
   virtual VupaRange markedRange() = 0;
   // The plain text of the range; none when the field cannot give it.
   virtual std::optional<std::string> substring(VupaRange range) = 0;
+  // For a field that does not give its text: whether it can delete what stands right before the
+  // caret without positions, and doing so: deleting the count Unicode scalars before the caret
+  // (and the marked text) and inserting text there. The caller knows from its own record what
+  // the deleted scalars are.
+  virtual bool canReplaceBeforeCaret() { return false; }
+  virtual void replaceBeforeCaret(std::size_t /*count*/, std::string_view /*text*/) {}
   // The caret in screen coordinates; the zero rectangle when unknown.
   virtual Rect caretRect() = 0;
 

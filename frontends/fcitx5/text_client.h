@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "frontends/ibus/surrounding.h"
+#include "frontends/common/surrounding.h"
 #include "platform/text_client.h"
 
 namespace zelvan {

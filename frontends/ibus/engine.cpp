@@ -23,6 +23,8 @@ struct EngineState {
   std::string sentText;
   guint sentCursor = 0;
   guint sentAnchor = 0;
+  // Whether the client ever sent its text: Chromium asks for it to be requested, but sends none.
+  bool clientSentText = false;
   bool active = false;                   // between focus in and focus out
   bool askedForSurroundingText = false;  // since focus in
   // The input context that has (or last had) the focus as ibus-daemon named it, its client
@@ -68,10 +70,11 @@ void requestSurroundingText(IBusEngine *engine) {
   ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
 }
 
-// A client that gives its text has the one the daemon passed on last until it sends another.
+// A client that gives its text has the one the daemon passed on last until it sends another. One
+// that never sent any may not give it at all: its text stays unknown.
 void assumeSentSurroundingText(IBusEngine *engine) {
   EngineState &s = stateOf(engine);
-  if (!(engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) ||
+  if (!(engine->client_capabilities & IBUS_CAP_SURROUNDING_TEXT) || !s.clientSentText ||
       s.client.surrounding().known()) {
     return;
   }
@@ -105,6 +108,7 @@ void followClient(IBusEngine *engine, guint capabilities) {
   EngineState &s = stateOf(engine);
   s.handling = clientHandlingFor(s.clientName, capabilities);
   s.client.setPreeditMode(s.handling.mode);
+  s.client.setTakesForwardedKeys(s.handling.takesForwardedKeys);
 }
 
 // ibus-daemon names the input context and its client program on focus in (engines made with
@@ -162,6 +166,7 @@ void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint 
   s.sentText = ibus_text_get_text(text);
   s.sentCursor = cursor;
   s.sentAnchor = anchor;
+  s.clientSentText = true;
   s.client.surrounding().set(s.sentText, cursor, anchor);
   IBUS_ENGINE_CLASS(zelvan_engine_parent_class)->set_surrounding_text(engine, text, cursor, anchor);
 }

@@ -1,5 +1,6 @@
 #include "frontends/ibus/text_client.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/utf.h"
@@ -16,7 +17,17 @@ IBusText *textOf(std::string_view text) {
   return ibus_text_new_from_string(std::string(text).c_str());
 }
 
+// BackSpace's key code as IBus counts them (the kernel's, 8 less than X's).
+constexpr guint kBackSpaceKeycode = 14;
+// How long a client gets to apply forwarded keys before the commit that follows them: a browser
+// applies them on its next rounds of its main loop, well within this.
+constexpr guint kForwardedKeysMs = 50;
+
 }  // namespace
+
+IBusTextClient::~IBusTextClient() {
+  if (heldTimer_) g_source_remove(heldTimer_);
+}
 
 void IBusTextClient::insertText(std::string_view text, VupaRange replacement) {
   auto deletion = surrounding_.replace(replacement, text);
@@ -30,6 +41,12 @@ void IBusTextClient::commit(std::string_view text,
     silencedText_ += text;
     return;
   }
+  if (held_ && !deletion) {
+    held_->text += text;
+    held_->preedit = {};
+    return;
+  }
+  sendHeld();
   showPreedit({});
   if (deletion && deletion->count > 0) {
     ibus_engine_delete_surrounding_text(engine_, deletion->offset, deletion->count);
@@ -39,6 +56,49 @@ void IBusTextClient::commit(std::string_view text,
     ibus_engine_commit_text(engine_, textOf(text));
     sentDuringKey_ = true;
   }
+}
+
+void IBusTextClient::replaceBeforeCaret(std::size_t count, std::string_view text) {
+  surrounding_.replace(VupaRange::none(), text);
+  if (!held_) {
+    showPreedit({});  // a BackSpace must not reach the preedit
+    held_ = Held{};
+  }
+  // What is still held back is deleted there; the rest by BackSpaces, which the client applies
+  // in order, before the commit held back behind them.
+  std::u32string held = toScalars(held_->text);
+  std::size_t fromHeld = std::min(count, held.size());
+  held_->text =
+      fromScalars(std::u32string_view(held).substr(0, held.size() - fromHeld)) + std::string(text);
+  held_->preedit = {};
+  for (std::size_t i = fromHeld; i < count; ++i) {
+    ibus_engine_forward_key_event(engine_, IBUS_KEY_BackSpace, kBackSpaceKeycode, 0);
+    ibus_engine_forward_key_event(engine_, IBUS_KEY_BackSpace, kBackSpaceKeycode,
+                                  IBUS_RELEASE_MASK);
+  }
+  sentDuringKey_ = true;
+  if (heldTimer_) g_source_remove(heldTimer_);
+  heldTimer_ = g_timeout_add(kForwardedKeysMs, sendHeldLater, this);
+}
+
+gboolean IBusTextClient::sendHeldLater(gpointer self) {
+  auto *client = static_cast<IBusTextClient *>(self);
+  client->heldTimer_ = 0;
+  client->sendHeld();
+  return G_SOURCE_REMOVE;
+}
+
+void IBusTextClient::sendHeld() {
+  if (!held_) return;
+  if (heldTimer_) g_source_remove(heldTimer_);
+  heldTimer_ = 0;
+  Held held = std::move(*held_);
+  held_.reset();
+  if (!held.text.empty()) {
+    ibus_engine_commit_text(engine_, textOf(held.text));
+    sentDuringKey_ = true;
+  }
+  showPreedit(held.preedit);
 }
 
 void IBusTextClient::setMarkedText(std::string_view text, VupaRange selection, VupaRange) {
@@ -63,6 +123,10 @@ void IBusTextClient::setPreedit(std::string_view text, guint caret, bool message
 }
 
 void IBusTextClient::showPreedit(const Preedit &preedit) {
+  if (held_) {
+    held_->preedit = preedit;
+    return;
+  }
   if (preedit == shownPreedit_ || (!preedit.visible && !shownPreedit_.visible)) return;
   shownPreedit_ = preedit;
   sentDuringKey_ = true;

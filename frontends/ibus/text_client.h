@@ -4,6 +4,12 @@
 // purpose, and the hint as a one-row lookup table, which panels place at the caret. Every message
 // costs a round through ibus-daemon, so only changes go out: a preedit or hint the client shows
 // already is not sent again, nor hidden when nothing is shown.
+//
+// A client that gives no surrounding text (Chromium says it does, but sends none, and ignores
+// delete-surrounding-text) gets its deletions as forwarded BackSpace keys instead. The client
+// applies a forwarded key only after the commits and preedits that follow it (GTK queues it as a
+// new event), so what follows the BackSpaces is held back until the client has had time to apply
+// them, or until the next key or focus change, whichever comes first.
 #pragma once
 
 #include <ibus.h>
@@ -11,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "frontends/ibus/surrounding.h"
+#include "frontends/common/surrounding.h"
 #include "platform/text_client.h"
 
 namespace zelvan {
@@ -19,16 +25,25 @@ namespace zelvan {
 class IBusTextClient final : public VupaTextClient {
  public:
   explicit IBusTextClient(IBusEngine *engine) : engine_(engine) {}
+  ~IBusTextClient() override;
+  IBusTextClient(const IBusTextClient &) = delete;
+  IBusTextClient &operator=(const IBusTextClient &) = delete;
 
   SurroundingText &surrounding() { return surrounding_; }
   void setCaret(Rect caret) { caret_ = caret; }
   // What ibus-daemon does with the visible preedit when the client resets or loses the focus.
   void setPreeditMode(IBusPreeditFocusMode mode) { preeditMode_ = mode; }
+  // Whether the client acts on key events the engine forwards to it.
+  void setTakesForwardedKeys(bool takes) { takesForwardedKeys_ = takes; }
   void setSecure(bool secure) { secure_ = secure; }
 
   // Whether the client was sent a commit, a deletion or a preedit since the key began. Such a
-  // key, when it must also reach the application, has to be forwarded behind them.
-  void beginKey() { sentDuringKey_ = false; }
+  // key, when it must also reach the application, has to be forwarded behind them. What was held
+  // back behind forwarded BackSpaces goes out first.
+  void beginKey() {
+    sentDuringKey_ = false;
+    sendHeld();
+  }
   bool sentDuringKey() const { return sentDuringKey_; }
   // A field that gains the focus shows no preedit of the session.
   void forgetShownPreedit() { shownPreedit_ = {}; }
@@ -41,6 +56,7 @@ class IBusTextClient final : public VupaTextClient {
   class Silenced {
    public:
     explicit Silenced(IBusTextClient &client) : client_(client) {
+      client_.sendHeld();
       client_.silent_ = true;
       client_.silencedText_.clear();
     }
@@ -65,6 +81,8 @@ class IBusTextClient final : public VupaTextClient {
   std::optional<std::string> substring(VupaRange range) override {
     return surrounding_.substring(range);
   }
+  bool canReplaceBeforeCaret() override { return takesForwardedKeys_ && !silent_; }
+  void replaceBeforeCaret(std::size_t count, std::string_view text) override;
   Rect caretRect() override { return caret_; }
   bool isSecure() override { return secure_; }
   // Never silenced: the session hides its hint at focus out, while its commit there is silenced.
@@ -84,6 +102,14 @@ class IBusTextClient final : public VupaTextClient {
   void showPreedit(const Preedit &preedit);
   // Deletes around the cursor, then commits text, each only when there is something to send.
   void commit(std::string_view text, std::optional<SurroundingText::Deletion> deletion);
+  // What goes to the client once it has applied the BackSpaces forwarded to it.
+  struct Held {
+    std::string text;
+    Preedit preedit;
+  };
+  // Sends what was held back: its commit, then its preedit.
+  void sendHeld();
+  static gboolean sendHeldLater(gpointer self);
 
   IBusEngine *engine_;  // owns this client
   SurroundingText surrounding_;
@@ -95,6 +121,9 @@ class IBusTextClient final : public VupaTextClient {
   Preedit shownPreedit_;
   bool hintShown_ = false;
   bool sentDuringKey_ = false;
+  bool takesForwardedKeys_ = true;
+  std::optional<Held> held_;
+  guint heldTimer_ = 0;
 };
 
 }  // namespace zelvan

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frontends/ibus/surrounding.h"
+#include "frontends/common/surrounding.h"
 #include "platform/utf.h"
 
 namespace {

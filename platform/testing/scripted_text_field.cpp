@@ -13,7 +13,8 @@ std::string rangeText(VupaRange r) {
 }
 
 bool isEdit(const ScriptedTextField::Call &call) {
-  return call.operation == "insertText" || call.operation == "setMarkedText";
+  return call.operation == "insertText" || call.operation == "setMarkedText" ||
+         call.operation == "replaceBeforeCaret";
 }
 
 }  // namespace
@@ -57,6 +58,15 @@ std::optional<std::string> ScriptedTextField::substring(VupaRange range) {
   calls_.push_back({"substring", "", range, {}});
   if (refuseText_) return std::nullopt;
   return field_.substring(range);
+}
+
+void ScriptedTextField::replaceBeforeCaret(std::size_t count, std::string_view text) {
+  calls_.push_back(
+      {"replaceBeforeCaret", std::string(text), {static_cast<std::int64_t>(count), 0}, {}});
+  VupaRange at = field_.marked().value_or(field_.selection());
+  std::int64_t start = at.location;
+  for (std::size_t i = 0; i < count; ++i) start = field_.previousBoundary(start);
+  field_.insertText(text, {start, at.location + at.length - start});
 }
 
 Rect ScriptedTextField::caretRect() {

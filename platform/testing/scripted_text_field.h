@@ -17,7 +17,7 @@ namespace zelvan {
 class ScriptedTextField final : public VupaTextClient {
  public:
   struct Call {
-    std::string operation;  // "insertText", "setMarkedText", "selectedRange", ...
+    std::string operation;  // "insertText", "setMarkedText", "replaceBeforeCaret", ...
     std::string text;
     VupaRange first;   // the replacement, the selection, or the range asked for
     VupaRange second;  // setMarkedText's replacement range
@@ -61,6 +61,10 @@ class ScriptedTextField final : public VupaTextClient {
   VupaRange selectedRange() override;
   VupaRange markedRange() override;
   std::optional<std::string> substring(VupaRange range) override;
+  // Like an application that takes BackSpace keys: recorded with the count as the range's
+  // location.
+  bool canReplaceBeforeCaret() override { return true; }
+  void replaceBeforeCaret(std::size_t count, std::string_view text) override;
   Rect caretRect() override;
   bool isSecure() override { return secure_; }
   void presentHint(std::string_view text, Rect anchor) override {

@@ -188,21 +188,23 @@ TEST_F(ThroughFcitx5, SettingsChangedByAnotherProgramApplyAtOnce) {
 }
 
 // Deletes "as " (English by default) and types the same keys again: they were meant as á. What
-// was learned is saved when the field loses the focus, or else when fcitx5 ends and unloads the
-// addon.
+// was learned is saved when the field loses the focus (in the background, while fcitx5 goes on),
+// or else when fcitx5 ends and unloads the addon (before it is gone).
 class LearnedData : public ThroughFcitx5, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(LearnedData, IsSavedWhenTheFieldLosesTheFocusOrTheAddonUnloads) {
   field->type("as \b\b\bas ");
   ASSERT_EQ(field->text(), "á ");
+  std::filesystem::path file = fcitx5->home() / "data" / "zelvan" / "user.tsv";
+  auto learned = [&] { return contentsOf(file).find("\no\tas\tv\t") != std::string::npos; };
   if (GetParam()) {
     field->focusOut();
+    EXPECT_TRUE(runUntil(learned)) << contentsOf(file);
   } else {
     field.reset();
     ASSERT_TRUE(fcitx5->terminateFcitx5());
+    EXPECT_TRUE(learned()) << contentsOf(file);
   }
-  std::filesystem::path file = fcitx5->home() / "data" / "zelvan" / "user.tsv";
-  EXPECT_NE(contentsOf(file).find("\no\tas\tv\t"), std::string::npos) << contentsOf(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, LearnedData, ::testing::Bool(),

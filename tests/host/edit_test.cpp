@@ -7,7 +7,8 @@ namespace {
 
 // One engine edit applied to a field the session typed into: the text the session inserted
 // (its tail), what the field holds and shows as marked text, whether it gives its text, the
-// edit, and the one insertion that must reach the field.
+// edit, the one insertion that must reach the field, and whether the caret may have moved since
+// the session typed (a reset).
 struct EditCase {
   const char *name;
   const char *typed;
@@ -18,6 +19,7 @@ struct EditCase {
   int deleted;
   ScriptedTextField::Call insertion;
   const char *after;
+  bool caretMoved = false;
 };
 void PrintTo(const EditCase &c, std::ostream *out) {
   *out << c.name;
@@ -30,6 +32,7 @@ TEST_P(Edits, DeleteOnlyWhatTheSessionCanConfirm) {
   VupaSession &session = controller.session();
   session.appendTail(c.typed);
   field.setText(c.before);
+  if (c.caretMoved) controller.commitComposition(&field);
   if (*c.marked) session.showPreedit(c.marked, field);
   field.refuseText(c.refusesText);
   field.clearCalls();
@@ -93,7 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
                                3,
                                {"insertText", "hài", kNone, {}},
                                "haihài"},
-                      // A field that hides its text: the corrected word would follow the
+                      // A field that hides its text: what the session typed right before the
+                      // caret is replaced without positions.
+                      EditCase{"RefusedTextReplacedBeforeTheCaret",
+                               "toi dix ",
+                               "toi dix ",
+                               "",
+                               true,
+                               "đi ",
+                               4,
+                               {"replaceBeforeCaret", "đi ", {4, 0}, {}},
+                               "toi đi "},
+                      // Once the caret may have moved, the corrected word would follow the
                       // uncorrected one, so it is dropped together with its space.
                       EditCase{"RefusedTextShortensTheCommit",
                                "toi dix ",
@@ -103,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "đi ",
                                4,
                                {"insertText", "", kNone, {}},
-                               "toi dix "},
+                               "toi dix ",
+                               true},
                       EditCase{"RefusedTextTwoWords",
                                "mot hai ba ",
                                "mot hai ba ",
@@ -112,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "hai ba bốn ",
                                7,
                                {"insertText", "bốn ", kNone, {}},
-                               "mot hai ba bốn "}),
+                               "mot hai ba bốn ",
+                               true}),
     [](const auto &info) { return info.param.name; });
 
 TEST(Tail, KeepsTheLastSixtyFourScalars) {
@@ -121,9 +137,15 @@ TEST(Tail, KeepsTheLastSixtyFourScalars) {
   for (int i = 0; i < 70; ++i) typed += i % 2 ? "ệ" : "😀";
   tail.append(typed);
   EXPECT_EQ(tail.size(), 64u);
+  EXPECT_EQ(tail.atCaret(), 64u);
   EXPECT_EQ(tail.text(), fromScalars(toScalars(typed).substr(6)));
+  tail.caretMayHaveMoved();
+  tail.append("ab");
+  tail.dropLast(1);
+  EXPECT_EQ(tail.atCaret(), 1u) << "only what was typed since stands before the caret";
   tail.dropLast(100);
   EXPECT_TRUE(tail.empty());
+  EXPECT_EQ(tail.atCaret(), 0u);
 }
 
 }  // namespace

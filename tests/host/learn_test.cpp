@@ -236,7 +236,30 @@ TEST_F(LearnTest, SessionsNoteKeysOnlyWhileLearningIsPossible) {
   settle();
   EXPECT_FALSE(saved());
   controller.deactivateServer(&field);
+  settle();
   EXPECT_TRUE(saved());
+}
+
+// The focus out takes the copy of the learned tables and leaves the writing to the save queue:
+// it returns while the file is locked by another save, and the save the word it commits made due
+// is not written a second time.
+TEST_F(LearnTest, FocusOutSavesWithoutWaitingForTheFile) {
+  type(controller, field, "hai ");
+  settle();
+  ASSERT_TRUE(saved());
+  fs::remove(VupaLearn::path());
+  loop->advance(VupaLearn::kInterval);
+  type(controller, field, "ba");
+  {
+    VupaLearn::ClearLock busy(VupaLearn::path());
+    controller.deactivateServer(&field);
+    EXPECT_FALSE(saved());
+    dict_add(kTablePersonal, "sau", nullptr, 1);  // after the copy
+    loop->runUntilIdle();
+  }
+  settle();
+  ASSERT_TRUE(saved());
+  EXPECT_EQ(contents(VupaLearn::path()).find("sau"), std::string::npos);
 }
 
 // A focus out saves only when the engine may have learned something since the last save: keys

@@ -169,14 +169,52 @@ TEST_F(ThroughDaemon, SecondServerReportsTheTakenNameAndFails) {
       << second.errors;
 }
 
-TEST(WithoutSurroundingText, DeletionsFallBackToShorterCommits) {
+// A client that gives no text (a browser) gets the deletions of text the engine typed itself
+// right before the caret as BackSpace keys, and what replaces it behind them; Tab takes a
+// suggestion there too. Once the caret may have moved (a click), nothing is deleted: no
+// suggestion, and deletions fall back to shorter commits.
+class WithoutSurroundingText : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ibus.ok()) << ibus.error();
+    ASSERT_TRUE(panel.ok());
+    ASSERT_TRUE(field.ok()) << field.error();
+  }
+  bool shows(const std::string &text) {
+    return pollUntil([&] { return field.shown() == text; }, 5);
+  }
   PrivateIBus ibus;
-  ASSERT_TRUE(ibus.ok()) << ibus.error();
-  FieldClient field(ibus.bus(), false);
-  ASSERT_TRUE(field.ok()) << field.error();
+  TestPanel panel{ibus.bus()};
+  FieldClient field{ibus.bus(), false};
+};
+
+TEST_F(WithoutSurroundingText, TextTheEngineTypedIsDeletedWithBackSpace) {
   field.type("xin chaof .");
-  // The field cannot show its text, so nothing of it is deleted.
-  EXPECT_EQ(field.shown(), "xin chào .");
+  EXPECT_TRUE(shows("xin chào.")) << field.shown();
+  EXPECT_TRUE(field.deletions().empty());
+  EXPECT_EQ(field.reached().back().first, guint{IBUS_KEY_BackSpace});
+  EXPECT_EQ(field.reached().back().second, "xin chào ") << "the BackSpace comes first";
+
+  field.type(" Toi test as ");
+  ASSERT_TRUE(pollUntil([this] { return panel.lookupTable() == "Tab → á"; }))
+      << panel.lookupTable();
+  EXPECT_TRUE(field.press(IBUS_KEY_Tab));
+  EXPECT_TRUE(shows("xin chào. Toi test á ")) << field.shown();
+  // What is held back behind the BackSpaces goes out before the next key's own text.
+  field.type("ddi ");
+  EXPECT_TRUE(shows("xin chào. Toi test á đi ")) << field.shown();
+}
+
+TEST_F(WithoutSurroundingText, AfterAClickNothingIsDeleted) {
+  field.type("as ");
+  ASSERT_TRUE(pollUntil([this] { return panel.lookupTable() == "Tab → á"; }));
+  field.click();
+  EXPECT_TRUE(pollUntil([this] { return panel.lookupTable().empty(); })) << panel.lookupTable();
+  EXPECT_FALSE(field.press(IBUS_KEY_Tab));
+  field.type("xin chaof ");
+  field.click();
+  field.type(".");
+  EXPECT_TRUE(shows("as \txin chào .")) << field.shown();
   EXPECT_TRUE(field.deletions().empty());
 }
 

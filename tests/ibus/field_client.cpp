@@ -202,8 +202,10 @@ void FieldClient::onHidePreedit(IBusInputContext *, gpointer self) {
   static_cast<FieldClient *>(self)->preeditVisible_ = false;
 }
 
+// Applied at once, in order with the commits: a GTK client applies them later, which the
+// engine allows for. A release does nothing in a text field.
 void FieldClient::onForward(IBusInputContext *, guint keyval, guint, guint state, gpointer self) {
-  static_cast<FieldClient *>(self)->applicationKey(keyval, state);
+  if (!(state & IBUS_RELEASE_MASK)) static_cast<FieldClient *>(self)->applicationKey(keyval, state);
 }
 
 }  // namespace zelvan::test

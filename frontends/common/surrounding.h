@@ -1,7 +1,7 @@
 // What the engine knows of the focused field: the surrounding text the client last sent, kept up
 // to date with the edits the engine itself makes until the client sends it again, and the
-// preedit shown at the cursor. IBus counts code points; the session counts UTF-16 units and sees
-// the preedit as marked text standing in the text at the cursor. Only this class converts.
+// preedit shown at the cursor. IBus and Fcitx5 count code points; the session counts UTF-16 units
+// and sees the preedit as marked text standing in the text at the cursor. Only this class converts.
 #pragma once
 
 #include <cstdint>

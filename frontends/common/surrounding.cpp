@@ -1,4 +1,4 @@
-#include "frontends/ibus/surrounding.h"
+#include "frontends/common/surrounding.h"
 
 #include <algorithm>
 #include <limits>
