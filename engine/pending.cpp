@@ -54,6 +54,65 @@ void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
   w.corrected = 1;
 }
 
+// Characters that glue the parts of one name together (max-depth, MÃ_SỐ, Last.fm).
+bool is_join(const char *t) {
+  return t[0] && !t[1] && std::strchr("_-.", t[0]);
+}
+
+// A word glued to the next one whose keys also read as a Vietnamese word: the part after the
+// join tells its language. pending_after then holds the join itself.
+bool waits_for_joined_part(const WordCommit &w) {
+  return is_join(w.term) && w.changed && !w.expanded && !w.relearned && !w.corrected;
+}
+
+// The part typed right after the join of the pending word.
+bool joined_part_follows(const vupa_engine &e, const vupa_edit &edit, const WordCommit &w) {
+  return e.pending && !e.space_before && e.pending_after_words == 0 && e.pending_after[0] &&
+         e.char_before_word == static_cast<unsigned char>(e.pending_after[0]) &&
+         edit.backspace == 0 && !w.expanded;
+}
+
+// A part of a name left as typed only for being glued to the part before, whose keys are no
+// English word and whose reading is a common Vietnamese word.
+bool common_reading_left_in_code(const WordCommit &w) {
+  if (w.decision.reason != kReasonAsTyped || !w.changed) return false;
+  char lower[VUPA_TEXT_SIZE];
+  lower_form(w.reading, lower, sizeof lower);
+  char keys[VUPA_KEYS_SIZE];
+  copy_lower_ascii(keys, sizeof keys, w.keys);
+  return !dict_has(kTableEnglish, keys) && dict_count(kTableSyllables, lower) > kCommonAbove;
+}
+
+// Parts of one name are in one language: a Vietnamese part composed after the join makes the
+// part before it Vietnamese when its reading is a common word (MAX_SỐ → MÃ_SỐ, Max_khách →
+// Mã_khách), and a foreign part makes the part before it the English word its keys spell
+// (--mã-depth → --max-depth, Lát.fm → Last.fm).
+void decide_joined(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
+  Decision &d = w.decision;
+  bool as_typed = e.pending_lang == kChoiceAsTyped;
+  bool composed = d.mode == VUPA_LANG_VI && w.changed && d.reason != kReasonBothTables;
+  bool common = dict_count(kTableSyllables, e.pending_vi_lower) > kCommonAbove;
+  // Both parts left as typed for being glued, both common Vietnamese words, the second no
+  // English word: a Vietnamese name (chú_thích, Max_khách), whose parts both compose.
+  if (as_typed && common && !composed && common_reading_left_in_code(w)) {
+    set_decision(d, w.reading, VUPA_LANG_VI, kReasonDefault);
+    composed = true;
+  }
+  bool vietnamese = as_typed && composed && common;
+  bool foreign = !as_typed && d.mode == VUPA_LANG_FOREIGN &&
+                 dict_count(kTableEnglish, e.pending_keys_lower) > 0;
+  if (!vietnamese && !foreign) return;
+  char text[VUPA_TEXT_SIZE];
+  copy_cut(text, sizeof text, foreign ? e.pending_keys : e.pending_vi);
+  if (e.pending_capitalized) capitalize(text, sizeof text);
+  edit.backspace = static_cast<int32_t>(utf8_count(e.pending_output) + utf8_count(e.pending_after));
+  copy_cut(edit.commit, sizeof edit.commit, text);
+  append_cut(edit.commit, sizeof edit.commit, e.pending_after);
+  note_last_language(e, foreign ? VUPA_LANG_FOREIGN : VUPA_LANG_VI);
+  replace_personal(e, text);
+  w.corrected = 1;
+}
+
 void record_pending(vupa_engine &e, const WordCommit &w) {
   const Decision &d = w.decision;
   bool old_style = e.options & VUPA_OPT_OLDTONE;
@@ -99,13 +158,23 @@ void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   }
   bool caps_ok = !e.pending_caps || (mode == VUPA_LANG_VI && is_all_caps(d.text));
   if (waiting && mode != VUPA_LANG_UNKNOWN && caps_ok) decide_again(e, w, edit, mode);
+  if (joined_part_follows(e, edit, w)) decide_joined(e, w, edit);
   drop_pending(e);
-  if (d.ambiguous && !w.expanded) record_pending(e, w);
+  if (waits_for_joined_part(w)) {
+    record_pending(e, w);
+    copy_cut(e.pending_after, sizeof e.pending_after, w.term);
+  } else if (d.ambiguous && !w.expanded) {
+    record_pending(e, w);
+  }
 }
 
 }  // namespace zelvan
 
 extern "C" int vupa_lookahead_chars(const vupa_engine *e) {
-  if (!e || !e->pending || !e->space_before) return 0;
+  if (!e || !e->pending) return 0;
+  if (!e->space_before) {  // a word glued to the one being typed
+    bool joined = e->pending_after_words == 0 && e->pending_after[0];
+    return joined ? static_cast<int>(utf8_count(e->pending_output) + 1) : 0;
+  }
   return static_cast<int>(utf8_count(e->pending_output) + utf8_count(e->pending_after) + 1);
 }

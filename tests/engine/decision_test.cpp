@@ -161,6 +161,33 @@ TEST_F(WithWords, SecondDecisionKeepsTheDoubledKeyEvidence) {
   EXPECT_STREQ(edit_.commit, "data ");
 }
 
+// A word glued to the next one by _, - or . waits for it: a foreign part after it makes it the
+// English word its keys spell, a composed Vietnamese part makes it Vietnamese. Only the word and
+// the join are rewritten, and a deletion ends the wait.
+TEST_F(WithWords, GluedPartDecidesThePartBeforeIt) {
+  clear_word_tables();
+  load_table(kTableSyllables, "mã\nsố\n");
+  load_table(kTableFrequencies, "#total\t1000000\nmã\t5000\nsố\t5000\n");
+  load_table(kTableEnglish, "#total\t1000000\nmax\t300\ndepth\t300\n");
+  type("max-");
+  EXPECT_STREQ(edit_.commit, "mã-");
+  EXPECT_EQ(vupa_lookahead_chars(e_), 3);
+  type("depth");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_EQ(edit_.backspace, 3);
+  EXPECT_STREQ(edit_.commit, "max-depth ");
+  EXPECT_EQ(vupa_lookahead_chars(e_), 0);
+  type("max_");
+  EXPECT_STREQ(edit_.commit, "max_");
+  type("soos");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_EQ(edit_.backspace, 4);
+  EXPECT_STREQ(edit_.commit, "mã_số ");
+  type("max-");
+  vupa_backspace(e_, &edit_);
+  EXPECT_EQ(vupa_lookahead_chars(e_), 0);
+}
+
 // Keys that spell a frequent English word keep their Vietnamese reading next to a Vietnamese
 // word that usually goes with it in Vietnamese text: before it (first decision) or after it
 // (second decision). Without the pair, or after an English word, the English word stays.
