@@ -189,8 +189,10 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
           dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);
     // A Vietnamese word before that usually goes with the reading outweighs the English word.
     bool usual = w.english && follows_usual_word(*w.e, w.reading);
-    if (!usual && vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent,
-                                    name_prior(w)))
+    // An English word before that usually goes with the keys outweighs the Vietnamese reading.
+    bool english_pair = w.english && !usual && follows_usual_english_word(*w.e, w.keys_lower);
+    if (english_pair || (!usual && vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other,
+                                                     w.st.mark_adjacent, name_prior(w))))
       return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
   }
   v_syllable s = w.s;

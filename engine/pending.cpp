@@ -33,13 +33,23 @@ bool usual_neighbours(const vupa_engine &e, const WordCommit &w, int mode) {
          usual_pair(e.prev_prev_word, e.pending_vi);
 }
 
+// The keys of the pending word usually go with the English word after it, or with the one
+// before it when nothing was typed in between (max size, the max), in English text.
+bool usual_english_neighbours(const vupa_engine &e, const WordCommit &w, int mode) {
+  if (e.pending_after_words != 0) return false;
+  if (mode == VUPA_LANG_FOREIGN && usual_english_pair(e.pending_keys_lower, w.decision.text))
+    return true;
+  return e.prev_prev_word[0] && usual_english_pair(e.prev_prev_word, e.pending_keys_lower);
+}
+
 // Scores the pending word again, with a prior halfway between its own and the next word's.
 void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
   double next = mode == VUPA_LANG_FOREIGN ? kPriorAfterForeign : kPriorAfterVietnamese;
   double prior = (e.pending_prior + next) / 2;
+  bool english_pair = usual_english_neighbours(e, w, mode);
   bool foreign = !usual_neighbours(e, w, mode) &&
-                 vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower, e.pending_vi_other,
-                                   e.pending_adjacent, prior);
+                 (english_pair || vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower,
+                                                    e.pending_vi_other, e.pending_adjacent, prior));
   if (foreign == (e.pending_lang == kChoiceAsTyped)) return;
   char text[VUPA_TEXT_SIZE];
   copy_cut(text, sizeof text, foreign ? e.pending_keys : e.pending_vi);

@@ -227,7 +227,8 @@ enum TableLetter : int {
   kTableShorthand = VUPA_TABLE_SHORTHAND,  // shorthand and its expansion
   kTableLearned = 'o',                     // learned choices: lower-cased keys -> Choice
   kTablePersonal = 'p',                    // personal usage: lower-case word -> times used
-  kTablePairs = 'b',  // syllable pairs of Vietnamese text: "syllable syllable" -> count
+  kTablePairs = 'b',         // syllable pairs of Vietnamese text: "syllable syllable" -> count
+  kTableEnglishPairs = 'g',  // word pairs of English text: "word word" -> count
 };
 
 // The value of a learned choice, and the language a second reading stands for.

@@ -190,12 +190,15 @@ TEST_F(WithWords, GluedPartDecidesThePartBeforeIt) {
 
 // Keys that spell a frequent English word keep their Vietnamese reading next to a Vietnamese
 // word that usually goes with it in Vietnamese text: before it (first decision) or after it
-// (second decision). Without the pair, or after an English word, the English word stays.
+// (second decision). Without the pair, or after an English word, the English word stays. In the
+// same way keys whose reading is a frequent Vietnamese word (max, mã) stay as typed next to an
+// English word that usually goes with them in English text.
 struct PairRow {
   const char *name;
-  const char *pairs;  // the pair table
-  const char *keys;   // typed, then a space
-  const char *field;  // the text once every edit is applied
+  const char *pairs;          // the pair table of Vietnamese text
+  const char *english_pairs;  // the pair table of English text
+  const char *keys;           // typed, then a space
+  const char *field;          // the text once every edit is applied
 };
 
 class UsualPairs : public WithWords, public testing::WithParamInterface<PairRow> {};
@@ -203,10 +206,13 @@ class UsualPairs : public WithWords, public testing::WithParamInterface<PairRow>
 TEST_P(UsualPairs, DecideKeysThatSpellAnEnglishWord) {
   const PairRow &row = GetParam();
   clear_word_tables();
-  load_table(kTableSyllables, "thí\ndụ\nví\nchâu\ná\n");
-  load_table(kTableFrequencies, "#total\t1000000\nthí\t30\ndụ\t300\nví\t400\nchâu\t200\ná\t90\n");
-  load_table(kTableEnglish, "#total\t1000000\nthis\t9000\nas\t9000\nnew\t800\n");
+  load_table(kTableSyllables, "thí\ndụ\nví\nchâu\ná\nmã\n");
+  load_table(kTableFrequencies,
+             "#total\t1000000\nthí\t30\ndụ\t300\nví\t400\nchâu\t200\ná\t90\nmã\t5000\n");
+  load_table(kTableEnglish,
+             "#total\t1000000\nthis\t9000\nas\t9000\nnew\t800\nmax\t300\nsize\t900\nthe\t9000\n");
   load_table(kTablePairs, row.pairs);
+  load_table(kTableEnglishPairs, row.english_pairs);
   std::string field;
   for (char k : std::string(row.keys) + " ") {
     vupa_key(e_, static_cast<unsigned char>(k), &edit_);
@@ -220,13 +226,19 @@ TEST_P(UsualPairs, DecideKeysThatSpellAnEnglishWord) {
 }
 
 const PairRow kPairRows[] = {
-    {"pair_after_decides_again", "thí dụ\t20\n", "this duj", "thí dụ "},
-    {"no_pair_english_stays", "", "this duj", "this dụ "},
-    {"pair_before_decides_at_once", "ví thí\t5\n", "vis this", "ví thí "},
-    {"pair_seen_too_rarely", "ví thí\t2\n", "vis this", "ví this "},
-    {"pair_before_holds_when_english_follows", "ví thí\t5\n", "vis this new", "ví thí new "},
-    {"capital_letter_after_its_usual_word", "châu á\t50\n", "chaau AS", "châu Á "},
-    {"capital_letter_without_pair", "", "chaau AS", "châu AS "},
+    {"pair_after_decides_again", "thí dụ\t20\n", "", "this duj", "thí dụ "},
+    {"no_pair_english_stays", "", "", "this duj", "this dụ "},
+    {"pair_before_decides_at_once", "ví thí\t5\n", "", "vis this", "ví thí "},
+    {"pair_seen_too_rarely", "ví thí\t2\n", "", "vis this", "ví this "},
+    {"pair_before_holds_when_english_follows", "ví thí\t5\n", "", "vis this new", "ví thí new "},
+    {"capital_letter_after_its_usual_word", "châu á\t50\n", "", "chaau AS", "châu Á "},
+    {"capital_letter_without_pair", "", "", "chaau AS", "châu AS "},
+    {"english_pair_after_decides_again", "", "max size\t14\n", "max size", "max size "},
+    {"no_english_pair_reading_stays", "", "", "max size", "mã size "},
+    {"english_pair_before_decides_at_once", "", "the max\t5\n", "the max", "the max "},
+    {"english_pair_seen_too_rarely", "", "the max\t2\n", "the max", "the mã "},
+    {"english_pair_before_holds_when_english_follows", "", "the max\t5\n", "the max size",
+     "the max size "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, UsualPairs, testing::ValuesIn(kPairRows),
