@@ -159,6 +159,11 @@ void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   const Decision &d = w.decision;
   int mode = d.reason == kReasonBothTables ? VUPA_LANG_UNKNOWN : d.mode;
   bool waiting = e.pending && e.space_before && edit.backspace == 0 && !w.expanded;
+  // A word of both tables that usually follows the keys in English text is English there
+  // (Sorts the ...).
+  if (waiting && mode == VUPA_LANG_UNKNOWN && e.pending_after_words == 0 &&
+      usual_english_pair(e.pending_keys_lower, d.text))
+    mode = VUPA_LANG_FOREIGN;
   if (waiting && mode == VUPA_LANG_UNKNOWN && e.pending_after_words < kMaxWordsAfter &&
       is_space(w.term)) {
     append_cut(e.pending_after, sizeof e.pending_after, d.text);

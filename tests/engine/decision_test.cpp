@@ -206,7 +206,7 @@ class UsualPairs : public WithWords, public testing::WithParamInterface<PairRow>
 TEST_P(UsualPairs, DecideKeysThatSpellAnEnglishWord) {
   const PairRow &row = GetParam();
   clear_word_tables();
-  load_table(kTableSyllables, "thí\ndụ\nví\nchâu\ná\nmã\n");
+  load_table(kTableSyllables, "thí\ndụ\nví\nchâu\ná\nmã\nthe\n");
   load_table(kTableFrequencies,
              "#total\t1000000\nthí\t30\ndụ\t300\nví\t400\nchâu\t200\ná\t90\nmã\t5000\n");
   load_table(kTableEnglish,
@@ -237,6 +237,8 @@ const PairRow kPairRows[] = {
     {"no_english_pair_reading_stays", "", "", "max size", "mã size "},
     {"english_pair_before_decides_at_once", "", "the max\t5\n", "the max", "the max "},
     {"english_pair_seen_too_rarely", "", "the max\t2\n", "the max", "the mã "},
+    {"english_pair_with_a_word_of_both_tables", "", "max the\t5\n", "max the", "max the "},
+    {"word_of_both_tables_alone_decides_nothing", "", "", "max the", "mã the "},
     {"english_pair_before_holds_when_english_follows", "", "the max\t5\n", "the max size",
      "the max size "},
 };

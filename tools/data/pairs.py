@@ -38,6 +38,22 @@ def telex_forms(word):
     return forms
 
 
+def retoned_forms(word):
+    """Key sequences that type a toned syllable with one tone key typed before the last one,
+    which replaces it (sorts → sót, charts → chát)."""
+    tone = syllable.parse(word)[1]
+    if not tone:
+        return set()
+    key = TONE_KEYS[tone - 1]
+    forms = set()
+    for form in telex_forms(word):
+        start = next(i for i, c in enumerate(form) if c in "aeiouy") + 1
+        last = form.rindex(key)
+        for other in TONE_KEYS.replace(key, ""):
+            forms |= {form[:i] + other + form[i:] for i in range(start, last + 1)}
+    return forms
+
+
 def at_risk(words, foreign):
     """The syllables that some Telex keys of a foreign word also type, and the one-letter
     syllables, whose keys typed in capitals look like a code (A1, Y1 in VNI)."""
@@ -69,7 +85,8 @@ def english_pairs(risky):
 def main():
     syllables = common.read_counts(common.OUT / "vi.tsv")
     english_table = common.read_counts(common.OUT / "en.tsv")
-    typed = set().union(*(telex_forms(w) for w in syllables if syllable.valid(w)))
+    valid = [w for w in syllables if syllable.valid(w)]
+    typed = set().union(*(telex_forms(w) | retoned_forms(w) for w in valid))
     risky = {w for w in english_table if w in typed and w not in syllables}
     kept = english_pairs(risky)
     common.write_table("en_pairs.tsv", kept, total=sum(kept.values()),
