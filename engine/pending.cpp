@@ -109,8 +109,13 @@ void decide_joined(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
     composed = true;
   }
   bool vietnamese = as_typed && composed && common;
-  bool foreign = !as_typed && d.mode == VUPA_LANG_FOREIGN &&
-                 dict_count(kTableEnglish, e.pending_keys_lower) > 0;
+  // A mark from a doubled key (tên.img) was typed on purpose: such a word turns English only
+  // when its keys win as the word after an English word would (too-short).
+  bool foreign =
+      !as_typed && d.mode == VUPA_LANG_FOREIGN &&
+      dict_count(kTableEnglish, e.pending_keys_lower) > 0 &&
+      (!e.pending_adjacent || vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower,
+                                                e.pending_vi_other, 1, kPriorAfterForeign));
   if (!vietnamese && !foreign) return;
   char text[VUPA_TEXT_SIZE];
   copy_cut(text, sizeof text, foreign ? e.pending_keys : e.pending_vi);
