@@ -101,7 +101,10 @@ void decide_joined(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   Decision &d = w.decision;
   bool as_typed = e.pending_lang == kChoiceAsTyped;
   bool composed = d.mode == VUPA_LANG_VI && w.changed && d.reason != kReasonBothTables;
-  bool common = dict_count(kTableSyllables, e.pending_vi_lower) > kCommonAbove;
+  // Đ alone is no word but the abbreviation of many (Đ.SỐ, Đ.THOẠI); DD.MM stays as typed, since
+  // MM does not compose.
+  bool common = dict_count(kTableSyllables, e.pending_vi_lower) > kCommonAbove ||
+                std::strcmp(e.pending_vi_lower, "đ") == 0;
   // Both parts left as typed for being glued, both common Vietnamese words, the second no
   // English word: a Vietnamese name (chú_thích, Max_khách), whose parts both compose.
   if (as_typed && common && !composed && common_reading_left_in_code(w)) {
