@@ -204,7 +204,8 @@ int vupa_english_wins(const vupa_engine *e, const char *kl, const char *v1, cons
  * and tilde makes one, swaps the tone and returns 1; otherwise leaves it and returns 0. */
 int vupa_fix_hoi_nga(v_syllable *s);
 /* Characters before the caret that a later second decision may still rewrite: the pending
- * ambiguous word, the text typed after it and the space between; 0 when nothing is pending. */
+ * ambiguous word, the text typed after it and the space between, or a word and the _ - . that
+ * glues it to the word being typed; 0 when nothing is pending. */
 int vupa_lookahead_chars(const vupa_engine *e);
 
 /* Types a whole text (vupa_type_char for every character, then a flush) and writes only the

@@ -65,6 +65,8 @@ const DecideRow kDecideRows[] = {
     {"vietnamese_word_after_equals", "--x=", "tieengs", ' ', "tiếng", 1, 0, 0, 0},
     {"rare_word_tone_key_last_after_underscore", "x_", "las", ' ', "las", 0, 0, 2, 0},
     {"english_word_after_underscore", "x_", "as", ' ', "as", 0, 0, 2, 0},
+    {"rare_word_after_a_vietnamese_part", "ddi_", "las", ' ', "lá", 1, 0, 0, 0},
+    {"rare_word_after_a_part_as_typed", "user_", "las", ' ', "las", 0, 0, 2, 0},
     {"vietnamese_word_after_dot", "x.", "banj", ' ', "bạn", 1, 0, 0, 0},
     {"rare_word_after_dot", "x.", "las", ' ', "las", 0, 0, 2, 0},
     {"vietnamese_word_before_digit", "", "hoopj", '1', "hộp", 1, 0, 0, 0},
