@@ -166,6 +166,7 @@ void forget_context(vupa_engine &e) {
 }
 
 void note_deletion(vupa_engine &e) {
+  drop_pending(e);
   e.auto_space = e.sentence_end = e.capitalize_next = e.space_before = 0;
   e.punct_for_space = 0;
 }

@@ -47,6 +47,18 @@ bool joined_by_separator(const WordView &w, uint32_t following) {
   return before == '_' || before == '=' || before == '.' || following == '_' || is_digit(following);
 }
 
+// The word before the underscore came out as a composed Vietnamese word: the identifier is a
+// Vietnamese name (BỘ_LỌC, TÊN_NÚT, ĐẶC_TẢ), and its next part is decided as the next word of a
+// Vietnamese sentence would be. Identifiers that begin with an English word or an abbreviation
+// (user_id, max_len, tmp_dir) never compose their first part, so they stay as typed.
+bool continues_vietnamese_name(const WordView &w) {
+  const vupa_engine &e = *w.e;
+  if (e.char_before_word != '_' || e.space_before || e.last_lang != VUPA_LANG_VI) return false;
+  for (const char *p = e.prev_word; *p; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return true;
+  return false;
+}
+
 // A lone key right after a hyphen or a slash is an option or a mode letter (-w, e/r/w), never
 // the word ư.
 bool option_letter(const WordView &w) {
@@ -59,7 +71,8 @@ bool option_letter(const WordView &w) {
 bool code_like(const WordView &w, uint32_t following, bool plainly_vietnamese) {
   static constexpr char kCodeBefore[] = "#$@\\";
   uint32_t before = w.e->char_before_word;
-  bool like = (joined_by_separator(w, following) && !plainly_vietnamese) ||
+  bool joined = joined_by_separator(w, following) && !continues_vietnamese_name(w);
+  bool like = (joined && !plainly_vietnamese) ||
               (before && before < 128 && std::strchr(kCodeBefore, static_cast<int>(before))) ||
               is_digit(before) || w.shape == kShapeInnerCapital ||
               w.st.tone_count > kMaxToneChanges || option_letter(w);
@@ -177,8 +190,10 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
           dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);
     // A Vietnamese word before that usually goes with the reading outweighs the English word.
     bool usual = w.english && follows_usual_word(*w.e, w.reading);
-    if (!usual && vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other, w.st.mark_adjacent,
-                                    name_prior(w)))
+    // An English word before that usually goes with the keys outweighs the Vietnamese reading.
+    bool english_pair = w.english && !usual && follows_usual_english_word(*w.e, w.keys_lower);
+    if (english_pair || (!usual && vupa_english_wins(w.e, w.keys_lower, w.reading_lower, other,
+                                                     w.st.mark_adjacent, name_prior(w))))
       return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
   }
   v_syllable s = w.s;

@@ -21,6 +21,12 @@ bool usual_pair(const char *first, const char *second);
 // True when the word committed last is Vietnamese, a space follows it, and it usually comes
 // before the reading.
 bool follows_usual_word(const vupa_engine &e, const char *reading);
+// True when both words went out as typed and were seen in a row in English text often enough to
+// be usage (max size, tar file).
+bool usual_english_pair(const char *first, const char *second);
+// True when the word committed last went out as typed, was not Vietnamese, a space follows it,
+// and it usually comes before the keys in English text (the max, a tar).
+bool follows_usual_english_word(const vupa_engine &e, const char *keys);
 // The decision for keys whose reading breaks the spelling rules; inside code-like text (user_id,
 // __ge__) no spelling rule mends them.
 void decide_invalid(const WordView &w, Decision &out, bool code_like);

@@ -1,4 +1,4 @@
-// The ten word tables and the dict_ calls. Lookups hash the key and probe a short run of slots
+// The word tables and the dict_ calls. Lookups hash the key and probe a short run of slots
 // without allocating; keys compare by length first.
 #include "dict.h"
 
@@ -14,10 +14,19 @@ using namespace zelvan;
 namespace zelvan {
 namespace {
 
-constexpr char kLetters[] = {kTableSyllables,  kTableIrregular, kTableFrequencies,
-                             kTableOtherWords, kTableEnglish,   kTableCorrections,
-                             kTableKeepPairs,  kTableShorthand, kTableLearned,
-                             kTablePersonal,   kTablePairs,     '\0'};
+constexpr char kLetters[] = {kTableSyllables,
+                             kTableIrregular,
+                             kTableFrequencies,
+                             kTableOtherWords,
+                             kTableEnglish,
+                             kTableCorrections,
+                             kTableKeepPairs,
+                             kTableShorthand,
+                             kTableLearned,
+                             kTablePersonal,
+                             kTablePairs,
+                             kTableEnglishPairs,
+                             '\0'};
 constexpr size_t kFirstCapacity = 1024;
 Table g_tables[sizeof kLetters - 1];
 uint64_t g_generation = 0;

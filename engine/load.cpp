@@ -214,7 +214,8 @@ int vupa_load_data_dir(const char *directory) {
                 {"corrections_ctx.tsv", kTableCorrections},
                 {"corrections_keep.tsv", kTableKeepPairs},
                 {"shorthand.tsv", kTableShorthand},
-                {"vi_pairs.tsv", kTablePairs}};
+                {"vi_pairs.tsv", kTablePairs},
+                {"en_pairs.tsv", kTableEnglishPairs}};
   if (!directory) return -1;
   int total = 0;
   bool any = false;

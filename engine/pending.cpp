@@ -33,13 +33,23 @@ bool usual_neighbours(const vupa_engine &e, const WordCommit &w, int mode) {
          usual_pair(e.prev_prev_word, e.pending_vi);
 }
 
+// The keys of the pending word usually go with the English word after it, or with the one
+// before it when nothing was typed in between (max size, the max), in English text.
+bool usual_english_neighbours(const vupa_engine &e, const WordCommit &w, int mode) {
+  if (e.pending_after_words != 0) return false;
+  if (mode == VUPA_LANG_FOREIGN && usual_english_pair(e.pending_keys_lower, w.decision.text))
+    return true;
+  return e.prev_prev_word[0] && usual_english_pair(e.prev_prev_word, e.pending_keys_lower);
+}
+
 // Scores the pending word again, with a prior halfway between its own and the next word's.
 void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
   double next = mode == VUPA_LANG_FOREIGN ? kPriorAfterForeign : kPriorAfterVietnamese;
   double prior = (e.pending_prior + next) / 2;
+  bool english_pair = usual_english_neighbours(e, w, mode);
   bool foreign = !usual_neighbours(e, w, mode) &&
-                 vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower, e.pending_vi_other,
-                                   e.pending_adjacent, prior);
+                 (english_pair || vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower,
+                                                    e.pending_vi_other, e.pending_adjacent, prior));
   if (foreign == (e.pending_lang == kChoiceAsTyped)) return;
   char text[VUPA_TEXT_SIZE];
   copy_cut(text, sizeof text, foreign ? e.pending_keys : e.pending_vi);
@@ -48,6 +58,73 @@ void decide_again(vupa_engine &e, WordCommit &w, vupa_edit &edit, int mode) {
       static_cast<int32_t>(utf8_count(e.pending_output) + utf8_count(e.pending_after) + 1);
   copy_cut(edit.commit, sizeof edit.commit, text);
   append_cut(edit.commit, sizeof edit.commit, " ");
+  append_cut(edit.commit, sizeof edit.commit, e.pending_after);
+  note_last_language(e, foreign ? VUPA_LANG_FOREIGN : VUPA_LANG_VI);
+  replace_personal(e, text);
+  w.corrected = 1;
+}
+
+// Characters that glue the parts of one name together (max-depth, MÃ_SỐ, Last.fm).
+bool is_join(const char *t) {
+  return t[0] && !t[1] && std::strchr("_-.", t[0]);
+}
+
+// A word glued to the next one whose keys also read as a Vietnamese word: the part after the
+// join tells its language. pending_after then holds the join itself.
+bool waits_for_joined_part(const WordCommit &w) {
+  return is_join(w.term) && w.changed && !w.expanded && !w.relearned && !w.corrected;
+}
+
+// The part typed right after the join of the pending word.
+bool joined_part_follows(const vupa_engine &e, const vupa_edit &edit, const WordCommit &w) {
+  return e.pending && !e.space_before && e.pending_after_words == 0 && e.pending_after[0] &&
+         e.char_before_word == static_cast<unsigned char>(e.pending_after[0]) &&
+         edit.backspace == 0 && !w.expanded;
+}
+
+// A part of a name left as typed only for being glued to the part before, whose keys are no
+// English word and whose reading is a common Vietnamese word.
+bool common_reading_left_in_code(const WordCommit &w) {
+  if (w.decision.reason != kReasonAsTyped || !w.changed) return false;
+  char lower[VUPA_TEXT_SIZE];
+  lower_form(w.reading, lower, sizeof lower);
+  char keys[VUPA_KEYS_SIZE];
+  copy_lower_ascii(keys, sizeof keys, w.keys);
+  return !dict_has(kTableEnglish, keys) && dict_count(kTableSyllables, lower) > kCommonAbove;
+}
+
+// Parts of one name are in one language: a Vietnamese part composed after the join makes the
+// part before it Vietnamese when its reading is a common word (MAX_SỐ → MÃ_SỐ, Max_khách →
+// Mã_khách), and a foreign part makes the part before it the English word its keys spell
+// (--mã-depth → --max-depth, Lát.fm → Last.fm).
+void decide_joined(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
+  Decision &d = w.decision;
+  bool as_typed = e.pending_lang == kChoiceAsTyped;
+  bool composed = d.mode == VUPA_LANG_VI && w.changed && d.reason != kReasonBothTables;
+  // Đ alone is no word but the abbreviation of many (Đ.SỐ, Đ.THOẠI); DD.MM stays as typed, since
+  // MM does not compose.
+  bool common = dict_count(kTableSyllables, e.pending_vi_lower) > kCommonAbove ||
+                std::strcmp(e.pending_vi_lower, "đ") == 0;
+  // Both parts left as typed for being glued, both common Vietnamese words, the second no
+  // English word: a Vietnamese name (chú_thích, Max_khách), whose parts both compose.
+  if (as_typed && common && !composed && common_reading_left_in_code(w)) {
+    set_decision(d, w.reading, VUPA_LANG_VI, kReasonDefault);
+    composed = true;
+  }
+  bool vietnamese = as_typed && composed && common;
+  // A mark from a doubled key (tên.img) was typed on purpose: such a word turns English only
+  // when its keys win as the word after an English word would (too-short).
+  bool foreign =
+      !as_typed && d.mode == VUPA_LANG_FOREIGN &&
+      dict_count(kTableEnglish, e.pending_keys_lower) > 0 &&
+      (!e.pending_adjacent || vupa_english_wins(&e, e.pending_keys_lower, e.pending_vi_lower,
+                                                e.pending_vi_other, 1, kPriorAfterForeign));
+  if (!vietnamese && !foreign) return;
+  char text[VUPA_TEXT_SIZE];
+  copy_cut(text, sizeof text, foreign ? e.pending_keys : e.pending_vi);
+  if (e.pending_capitalized) capitalize(text, sizeof text);
+  edit.backspace = static_cast<int32_t>(utf8_count(e.pending_output) + utf8_count(e.pending_after));
+  copy_cut(edit.commit, sizeof edit.commit, text);
   append_cut(edit.commit, sizeof edit.commit, e.pending_after);
   note_last_language(e, foreign ? VUPA_LANG_FOREIGN : VUPA_LANG_VI);
   replace_personal(e, text);
@@ -90,6 +167,11 @@ void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   const Decision &d = w.decision;
   int mode = d.reason == kReasonBothTables ? VUPA_LANG_UNKNOWN : d.mode;
   bool waiting = e.pending && e.space_before && edit.backspace == 0 && !w.expanded;
+  // A word of both tables that usually follows the keys in English text is English there
+  // (Sorts the ...).
+  if (waiting && mode == VUPA_LANG_UNKNOWN && e.pending_after_words == 0 &&
+      usual_english_pair(e.pending_keys_lower, d.text))
+    mode = VUPA_LANG_FOREIGN;
   if (waiting && mode == VUPA_LANG_UNKNOWN && e.pending_after_words < kMaxWordsAfter &&
       is_space(w.term)) {
     append_cut(e.pending_after, sizeof e.pending_after, d.text);
@@ -99,13 +181,23 @@ void second_decision(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   }
   bool caps_ok = !e.pending_caps || (mode == VUPA_LANG_VI && is_all_caps(d.text));
   if (waiting && mode != VUPA_LANG_UNKNOWN && caps_ok) decide_again(e, w, edit, mode);
+  if (joined_part_follows(e, edit, w)) decide_joined(e, w, edit);
   drop_pending(e);
-  if (d.ambiguous && !w.expanded) record_pending(e, w);
+  if (waits_for_joined_part(w)) {
+    record_pending(e, w);
+    copy_cut(e.pending_after, sizeof e.pending_after, w.term);
+  } else if (d.ambiguous && !w.expanded) {
+    record_pending(e, w);
+  }
 }
 
 }  // namespace zelvan
 
 extern "C" int vupa_lookahead_chars(const vupa_engine *e) {
-  if (!e || !e->pending || !e->space_before) return 0;
+  if (!e || !e->pending) return 0;
+  if (!e->space_before) {  // a word glued to the one being typed
+    bool joined = e->pending_after_words == 0 && e->pending_after[0];
+    return joined ? static_cast<int>(utf8_count(e->pending_output) + 1) : 0;
+  }
   return static_cast<int>(utf8_count(e->pending_output) + utf8_count(e->pending_after) + 1);
 }

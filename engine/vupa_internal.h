@@ -204,7 +204,8 @@ int vupa_english_wins(const vupa_engine *e, const char *kl, const char *v1, cons
  * and tilde makes one, swaps the tone and returns 1; otherwise leaves it and returns 0. */
 int vupa_fix_hoi_nga(v_syllable *s);
 /* Characters before the caret that a later second decision may still rewrite: the pending
- * ambiguous word, the text typed after it and the space between; 0 when nothing is pending. */
+ * ambiguous word, the text typed after it and the space between, or a word and the _ - . that
+ * glues it to the word being typed; 0 when nothing is pending. */
 int vupa_lookahead_chars(const vupa_engine *e);
 
 /* Types a whole text (vupa_type_char for every character, then a flush) and writes only the
@@ -227,7 +228,8 @@ enum TableLetter : int {
   kTableShorthand = VUPA_TABLE_SHORTHAND,  // shorthand and its expansion
   kTableLearned = 'o',                     // learned choices: lower-cased keys -> Choice
   kTablePersonal = 'p',                    // personal usage: lower-case word -> times used
-  kTablePairs = 'b',  // syllable pairs of Vietnamese text: "syllable syllable" -> count
+  kTablePairs = 'b',         // syllable pairs of Vietnamese text: "syllable syllable" -> count
+  kTableEnglishPairs = 'g',  // word pairs of English text: "word word" -> count
 };
 
 // The value of a learned choice, and the language a second reading stands for.

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char kLetters[] = "vlfreckspob";
+constexpr const char kLetters[] = "vlfreckspobg";
 
 void clear_all() {
   for (const char *l = kLetters; *l; ++l) dict_clear(*l);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 namespace {
-constexpr char kLetters[] = "vlfreckspobx";
+constexpr char kLetters[] = "vlfreckspobgx";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

@@ -65,6 +65,8 @@ const DecideRow kDecideRows[] = {
     {"vietnamese_word_after_equals", "--x=", "tieengs", ' ', "tiếng", 1, 0, 0, 0},
     {"rare_word_tone_key_last_after_underscore", "x_", "las", ' ', "las", 0, 0, 2, 0},
     {"english_word_after_underscore", "x_", "as", ' ', "as", 0, 0, 2, 0},
+    {"rare_word_after_a_vietnamese_part", "ddi_", "las", ' ', "lá", 1, 0, 0, 0},
+    {"rare_word_after_a_part_as_typed", "user_", "las", ' ', "las", 0, 0, 2, 0},
     {"vietnamese_word_after_dot", "x.", "banj", ' ', "bạn", 1, 0, 0, 0},
     {"rare_word_after_dot", "x.", "las", ' ', "las", 0, 0, 2, 0},
     {"vietnamese_word_before_digit", "", "hoopj", '1', "hộp", 1, 0, 0, 0},
@@ -161,14 +163,44 @@ TEST_F(WithWords, SecondDecisionKeepsTheDoubledKeyEvidence) {
   EXPECT_STREQ(edit_.commit, "data ");
 }
 
+// A word glued to the next one by _, - or . waits for it: a foreign part after it makes it the
+// English word its keys spell, a composed Vietnamese part makes it Vietnamese. Only the word and
+// the join are rewritten, and a deletion ends the wait.
+TEST_F(WithWords, GluedPartDecidesThePartBeforeIt) {
+  clear_word_tables();
+  load_table(kTableSyllables, "mã\nsố\n");
+  load_table(kTableFrequencies, "#total\t1000000\nmã\t5000\nsố\t5000\n");
+  load_table(kTableEnglish, "#total\t1000000\nmax\t300\ndepth\t300\n");
+  type("max-");
+  EXPECT_STREQ(edit_.commit, "mã-");
+  EXPECT_EQ(vupa_lookahead_chars(e_), 3);
+  type("depth");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_EQ(edit_.backspace, 3);
+  EXPECT_STREQ(edit_.commit, "max-depth ");
+  EXPECT_EQ(vupa_lookahead_chars(e_), 0);
+  type("max_");
+  EXPECT_STREQ(edit_.commit, "max_");
+  type("soos");
+  vupa_key(e_, ' ', &edit_);
+  EXPECT_EQ(edit_.backspace, 4);
+  EXPECT_STREQ(edit_.commit, "mã_số ");
+  type("max-");
+  vupa_backspace(e_, &edit_);
+  EXPECT_EQ(vupa_lookahead_chars(e_), 0);
+}
+
 // Keys that spell a frequent English word keep their Vietnamese reading next to a Vietnamese
 // word that usually goes with it in Vietnamese text: before it (first decision) or after it
-// (second decision). Without the pair, or after an English word, the English word stays.
+// (second decision). Without the pair, or after an English word, the English word stays. In the
+// same way keys whose reading is a frequent Vietnamese word (max, mã) stay as typed next to an
+// English word that usually goes with them in English text.
 struct PairRow {
   const char *name;
-  const char *pairs;  // the pair table
-  const char *keys;   // typed, then a space
-  const char *field;  // the text once every edit is applied
+  const char *pairs;          // the pair table of Vietnamese text
+  const char *english_pairs;  // the pair table of English text
+  const char *keys;           // typed, then a space
+  const char *field;          // the text once every edit is applied
 };
 
 class UsualPairs : public WithWords, public testing::WithParamInterface<PairRow> {};
@@ -176,10 +208,13 @@ class UsualPairs : public WithWords, public testing::WithParamInterface<PairRow>
 TEST_P(UsualPairs, DecideKeysThatSpellAnEnglishWord) {
   const PairRow &row = GetParam();
   clear_word_tables();
-  load_table(kTableSyllables, "thí\ndụ\nví\nchâu\ná\n");
-  load_table(kTableFrequencies, "#total\t1000000\nthí\t30\ndụ\t300\nví\t400\nchâu\t200\ná\t90\n");
-  load_table(kTableEnglish, "#total\t1000000\nthis\t9000\nas\t9000\nnew\t800\n");
+  load_table(kTableSyllables, "thí\ndụ\nví\nchâu\ná\nmã\nthe\n");
+  load_table(kTableFrequencies,
+             "#total\t1000000\nthí\t30\ndụ\t300\nví\t400\nchâu\t200\ná\t90\nmã\t5000\n");
+  load_table(kTableEnglish,
+             "#total\t1000000\nthis\t9000\nas\t9000\nnew\t800\nmax\t300\nsize\t900\nthe\t9000\n");
   load_table(kTablePairs, row.pairs);
+  load_table(kTableEnglishPairs, row.english_pairs);
   std::string field;
   for (char k : std::string(row.keys) + " ") {
     vupa_key(e_, static_cast<unsigned char>(k), &edit_);
@@ -193,13 +228,21 @@ TEST_P(UsualPairs, DecideKeysThatSpellAnEnglishWord) {
 }
 
 const PairRow kPairRows[] = {
-    {"pair_after_decides_again", "thí dụ\t20\n", "this duj", "thí dụ "},
-    {"no_pair_english_stays", "", "this duj", "this dụ "},
-    {"pair_before_decides_at_once", "ví thí\t5\n", "vis this", "ví thí "},
-    {"pair_seen_too_rarely", "ví thí\t2\n", "vis this", "ví this "},
-    {"pair_before_holds_when_english_follows", "ví thí\t5\n", "vis this new", "ví thí new "},
-    {"capital_letter_after_its_usual_word", "châu á\t50\n", "chaau AS", "châu Á "},
-    {"capital_letter_without_pair", "", "chaau AS", "châu AS "},
+    {"pair_after_decides_again", "thí dụ\t20\n", "", "this duj", "thí dụ "},
+    {"no_pair_english_stays", "", "", "this duj", "this dụ "},
+    {"pair_before_decides_at_once", "ví thí\t5\n", "", "vis this", "ví thí "},
+    {"pair_seen_too_rarely", "ví thí\t2\n", "", "vis this", "ví this "},
+    {"pair_before_holds_when_english_follows", "ví thí\t5\n", "", "vis this new", "ví thí new "},
+    {"capital_letter_after_its_usual_word", "châu á\t50\n", "", "chaau AS", "châu Á "},
+    {"capital_letter_without_pair", "", "", "chaau AS", "châu AS "},
+    {"english_pair_after_decides_again", "", "max size\t14\n", "max size", "max size "},
+    {"no_english_pair_reading_stays", "", "", "max size", "mã size "},
+    {"english_pair_before_decides_at_once", "", "the max\t5\n", "the max", "the max "},
+    {"english_pair_seen_too_rarely", "", "the max\t2\n", "the max", "the mã "},
+    {"english_pair_with_a_word_of_both_tables", "", "max the\t5\n", "max the", "max the "},
+    {"word_of_both_tables_alone_decides_nothing", "", "", "max the", "mã the "},
+    {"english_pair_before_holds_when_english_follows", "", "the max\t5\n", "the max size",
+     "the max size "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, UsualPairs, testing::ValuesIn(kPairRows),

@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr const char kLetters[] = "vlfreckspob";
+constexpr const char kLetters[] = "vlfreckspobg";
 
 void clear_all() {
   for (const char *l = kLetters; *l; ++l) dict_clear(*l);
@@ -207,7 +207,9 @@ TEST_F(DataDir, LoadsThePresentFilesAndSkipsMissingOnes) {
   write("corrections_ctx.tsv", "chia sẽ\tchia sẻ\n");
   write("shorthand.tsv", "ko\tkhông\n");
   write("vi_pairs.tsv", "#total\t90\nthí dụ\t20\n");
-  EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), 5);
+  write("en_pairs.tsv", "max size\t14\n");
+  EXPECT_EQ(vupa_load_data_dir(dir_.c_str()), 6);
+  EXPECT_EQ(dict_raw_count(zelvan::kTableEnglishPairs, "max size"), 14u);
   EXPECT_EQ(dict_raw_count(zelvan::kTablePairs, "thí dụ"), 20u);
   EXPECT_EQ(dict_total(zelvan::kTablePairs), 90u);
   EXPECT_STREQ(dict_fix("họat"), "hoạt");
@@ -269,7 +271,7 @@ TEST_F(Dict, ShippedDataLoads) {
                {zelvan::kTableFrequencies, 2000, 12000}, {zelvan::kTableOtherWords, 300, 5000},
                {zelvan::kTableEnglish, 50000, 120000},   {zelvan::kTableCorrections, 100, 2000},
                {zelvan::kTableKeepPairs, 20, 500},       {zelvan::kTableShorthand, 30, 300},
-               {zelvan::kTablePairs, 2000, 20000}};
+               {zelvan::kTablePairs, 2000, 20000},       {zelvan::kTableEnglishPairs, 2000, 20000}};
   size_t sum = 0;
   for (const auto &t : sizes) {
     EXPECT_GE(dict_size(t.letter), t.min) << t.letter;

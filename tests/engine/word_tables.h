@@ -10,7 +10,7 @@ namespace zelvan::test {
 inline void clear_word_tables() {
   for (int table : {kTableSyllables, kTableIrregular, kTableFrequencies, kTableOtherWords,
                     kTableEnglish, kTableCorrections, kTableKeepPairs, kTableShorthand,
-                    kTableLearned, kTablePersonal, kTablePairs})
+                    kTableLearned, kTablePersonal, kTablePairs, kTableEnglishPairs})
     dict_clear(table);
 }
 

@@ -11,10 +11,10 @@ ROLES = {
     "syllables": "vi.tsv (the syllable list)",
     "words": "en.tsv (the word list)",
     "vi-prose": "vi.tsv, vi_freq.tsv, vi_pairs.tsv (counts), corrections checks",
-    "en-prose": "en.tsv (counts)",
-    "catalog": "vi.tsv, vi_freq.tsv, vi_pairs.tsv, en.tsv (counts), corrections checks",
+    "en-prose": "en.tsv, en_pairs.tsv (counts)",
+    "catalog": "vi.tsv, vi_freq.tsv, vi_pairs.tsv, en.tsv, en_pairs.tsv (counts), corrections checks",
     "mozilla-vi": "vi.tsv, vi_freq.tsv, vi_pairs.tsv (counts), corrections checks",
-    "mozilla-en": "en.tsv (counts)",
+    "mozilla-en": "en.tsv, en_pairs.tsv (counts)",
     "vi-general": "vi_freq.tsv (counts of everyday syllables, from ranks)",
     "en-general": "en.tsv (counts of everyday words)",
 }
