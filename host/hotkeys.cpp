@@ -101,6 +101,12 @@ VupaHotkey hotkey(Action action) {
   return parsed.value_or(defaultHotkey(action));
 }
 
+Set currentSet() {
+  Set set;
+  for (Action action : kActions) set[static_cast<std::size_t>(action)] = hotkey(action);
+  return set;
+}
+
 void setHotkey(Action action, const VupaHotkey &hotkey, bool reset) {
   std::string key(defaultsKey(action));
   if (reset || hotkey == defaultHotkey(action)) {

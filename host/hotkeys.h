@@ -34,6 +34,13 @@ std::string_view actionName(Action action);
 
 // The stored shortcut, read afresh; the default when none is stored or it does not parse.
 VupaHotkey hotkey(Action action);
+// Every action's shortcut, read afresh, indexed by the action: a session keeps them and reads
+// them again when the hotkeys or the settings change, instead of reading the settings per key.
+using Set = std::array<VupaHotkey, kActions.size()>;
+Set currentSet();
+inline const VupaHotkey &of(const Set &set, Action action) {
+  return set[static_cast<std::size_t>(action)];
+}
 // Stores the shortcut (removing the stored value when reset is set or it is the default, so
 // that the default applies), then posts the hotkeys-changed notification.
 void setHotkey(Action action, const VupaHotkey &hotkey, bool reset);

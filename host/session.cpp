@@ -65,12 +65,17 @@ std::shared_ptr<VupaSession> VupaSession::create() {
   std::shared_ptr<VupaSession> session(new VupaSession());
   session->engine_ = VupaEngine::create();
   session->settings_ = VupaSettingsStore::current();
+  session->hotkeys_ = VupaHotkeys::currentSet();
   session->configureEngine();
   std::weak_ptr<VupaSession> weak = session;
-  session->observer_ =
-      NotificationCenter::defaultCenter().observe(Notification::settingsChanged, [weak] {
-        if (auto self = weak.lock()) self->reloadSettings();
-      });
+  auto &center = NotificationCenter::defaultCenter();
+  session->observer_ = center.observe(Notification::settingsChanged, [weak] {
+    if (auto self = weak.lock()) self->reloadSettings();
+  });
+  // A change made here, or by another program to the settings file, posts this too.
+  session->hotkeysObserver_ = center.observe(Notification::hotkeysChanged, [weak] {
+    if (auto self = weak.lock()) self->hotkeys_ = VupaHotkeys::currentSet();
+  });
   return session;
 }
 
@@ -106,6 +111,7 @@ void VupaSession::noteLearning() {
 
 void VupaSession::reloadSettings() {
   settings_ = VupaSettingsStore::current();
+  hotkeys_ = VupaHotkeys::currentSet();
   if (!VupaSettingsStore::trAuto()) VupaAXWatch::shared().stopWatching();
   configureEngine();
   resetEngine();
@@ -116,6 +122,7 @@ void VupaSession::reloadSettings() {
 void VupaSession::activate(VupaTextClient *client) {
   attach(client);
   settings_ = VupaSettingsStore::current();
+  hotkeys_ = VupaHotkeys::currentSet();
   secure_ = secureInputProbe()();
   configureEngine();
   resetEngine();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/engine.h"
+#include "host/hotkeys.h"
 #include "host/settings.h"
 #include "host/tail.h"
 #include "host/translation_flow.h"
@@ -22,7 +23,8 @@ namespace zelvan {
 
 class VupaSession : public std::enable_shared_from_this<VupaSession> {
  public:
-  // A session that follows the settings-changed notification for as long as it lives.
+  // A session that follows the settings-changed and hotkeys-changed notifications for as long
+  // as it lives.
   static std::shared_ptr<VupaSession> create();
   ~VupaSession();
   VupaSession(const VupaSession &) = delete;
@@ -65,6 +67,10 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
 
   VupaTextClient *lastClient() const { return lastClient_; }
   const VupaSettings &settings() const { return settings_; }
+  // The action's shortcut as of the latest change of the hotkeys or the settings.
+  const VupaHotkey &hotkey(VupaHotkeys::Action action) const {
+    return VupaHotkeys::of(hotkeys_, action);
+  }
   const VupaTail &tail() const { return tail_; }
   const std::string &shownPreedit() const { return shownPreedit_; }
   const std::string &shownHint() const { return shownHint_; }
@@ -108,10 +114,12 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   VupaTail tail_;
   VupaTextClient *lastClient_ = nullptr;
   VupaSettings settings_;
+  VupaHotkeys::Set hotkeys_{};
   bool secure_ = false;
   // The engine committed a word whose use it counts at the next commit or reset.
   bool wordToCount_ = false;
   NotificationCenter::Token observer_;
+  NotificationCenter::Token hotkeysObserver_;
   VupaTranslationFlow translation_{*this};
   VupaVoiceFlow voice_{*this};
 };

@@ -90,9 +90,8 @@ std::optional<std::string> textBefore(VupaTextClient &client, std::int64_t locat
 
 std::optional<bool> VupaTranslationFlow::handle(const VupaKeyEvent &event, VupaTextClient &client,
                                                 bool secure) {
-  const bool trHot =
-      VupaHotkeys::matches(event, VupaHotkeys::hotkey(VupaHotkeys::Action::translate));
-  const bool undoHot = VupaHotkeys::matches(event, VupaHotkeys::hotkey(VupaHotkeys::Action::undo));
+  const bool trHot = VupaHotkeys::matches(event, session_.hotkey(VupaHotkeys::Action::translate));
+  const bool undoHot = VupaHotkeys::matches(event, session_.hotkey(VupaHotkeys::Action::undo));
   if (trMsgShown_ && event.isKeyDown) {
     trMsgShown_ = false;
     hideHint();

@@ -32,7 +32,7 @@ std::optional<bool> VupaVoiceFlow::handle(const VupaKeyEvent &event, VupaTextCli
 }
 
 bool VupaVoiceFlow::handleHotkey(const VupaKeyEvent &event, VupaTextClient &client) {
-  if (!VupaHotkeys::matches(event, VupaHotkeys::hotkey(VupaHotkeys::Action::voice))) return false;
+  if (!VupaHotkeys::matches(event, session_.hotkey(VupaHotkeys::Action::voice))) return false;
   VupaVoice &voice = VupaVoice::shared();
   if (listening()) {
     finish(client);

@@ -1,5 +1,5 @@
-// What every key event costs a session before the engine sees it: the three hotkey reads and
-// matches, read afresh from the settings each time, and a fresh read of the settings flags.
+// Reading the three hotkeys afresh from the settings and matching a key against them (what a
+// session does when the hotkeys or the settings change), and a fresh read of the settings flags.
 #include <benchmark/benchmark.h>
 
 #include <memory>

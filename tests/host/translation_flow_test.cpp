@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <functional>
+
+#include "host/hotkeys.h"
 #include "installed_pairs.h"
+#include "platform/atomic_file.h"
+#include "platform/json_file_defaults.h"
 #include "platform/log.h"
 #include "platform/testing/recording_hint_presenter.h"
 #include "session_fixture.h"
@@ -81,6 +86,38 @@ TEST_F(TranslationFlow, TheLineBeforeTheCaretIsOfferedReplacedAndRestored) {
   EXPECT_TRUE(press(kUndo));
   EXPECT_EQ(field.text(), "Ghi chú:\nHello world.");
   EXPECT_TRUE(field.errors().empty());
+}
+
+// A new translate shortcut takes over from the next key, whether it was recorded here or written
+// into the settings file by another program; the old one then reaches the application.
+TEST_F(TranslationFlow, AChangedHotkeyAppliesAtOnce) {
+  const VupaHotkey moved{40, VupaMod::Control | VupaMod::Command};
+  const auto file = learnFolder / "config" / "settings.json";
+  auto store = std::make_shared<JsonFileDefaults>(file);
+  Defaults::setStandard(store);
+  VupaSettingsStore::registerDefaults();
+  const std::vector<std::pair<const char *, std::function<void()>>> changes{
+      {"here", [&] { VupaHotkeys::setHotkey(VupaHotkeys::Action::translate, moved, false); }},
+      {"by another program",
+       [&] {
+         ASSERT_FALSE(writeFileAtomically(file, R"({"hotkey.translate": "control:40"})", 0600));
+         store->reload();  // what the file watch does when the write is complete
+       }},
+  };
+  VupaKeyEvent old = kTranslate;
+  for (const auto &[where, change] : changes) {
+    change();
+    const auto now = VupaHotkeys::hotkey(VupaHotkeys::Action::translate);
+    const auto pressNow = VupaKeyEvent::keyDown(now.keyCode, now.mods, "");
+    field.setText("Hello world.");
+    EXPECT_FALSE(press(old)) << where;
+    EXPECT_EQ(hint.visibleText(), "") << where;
+    EXPECT_TRUE(press(pressNow)) << where;
+    EXPECT_EQ(hint.visibleText(), Flow::kWaiting) << where;
+    settle();
+    press(VupaKeyEvent::keyDown(VupaKey::Escape, 0, "\x1b"));
+    old = pressNow;
+  }
 }
 
 TEST_F(TranslationFlow, ASelectionIsTranslatedInPlace) {
