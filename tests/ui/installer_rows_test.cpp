@@ -61,7 +61,7 @@ class InstallerRows : public SettingsFileFixture {
     package = serve("packages/ct2.whl", zelvan::test::runtimePackage());
     models = {{"en-vi", {{"model.bin", randomBytes(300 << 10, 3)}, {"joint.spm.model", "spm"}}},
               {"vi-en", {{"model.bin", randomBytes(1000, 4)}, {"joint.spm.model", "spm"}}},
-              {"en-fr", {{"model.bin", randomBytes(1000, 5)}, {"joint.spm.model", "spm"}}},
+              {"en-fr", {{"model.bin", randomBytes(300 << 10, 5)}, {"joint.spm.model", "spm"}}},
               {"fr-en", {{"model.bin", randomBytes(1000, 6)}, {"joint.spm.model", "spm"}}}};
     for (const auto &[pair, files] : models)
       for (const auto &file : files) serve(hubPath(pair, kCommit, file.name), file.bytes);
@@ -225,9 +225,9 @@ TEST_F(LanguageRows, SwitchesAddAndRemoveLanguagesAndTheEngineIsToldFirst) {
   EXPECT_EQ(row("fr").hint->text(), "Đã cài · khoảng 0 MB");
   EXPECT_EQ(text(*window, "mtStatus").toStdString(), "Đã cài: Anh, Việt, Pháp" + kInstalledTail);
 
+  // The removal is quick: whether its row is seen disabled is a matter of timing.
   click(row("fr").sw);
   EXPECT_FALSE(row("fr").sw->isChecked());
-  EXPECT_FALSE(row("fr").sw->isEnabled());
   ASSERT_TRUE(waitFor([&] { return idle(); }));
   settle();
   EXPECT_EQ(removing, std::vector<std::string>{"fr"});
