@@ -60,6 +60,9 @@ class VupaMTInstaller {
   // The process-wide installer over VupaMTFiles::shared() and the configured hosts.
   static VupaMTInstaller &shared();
 
+  // The files on disk the installer fills and empties.
+  VupaMTFiles &files() const { return files_; }
+
   // Everything below runs on the main loop.
   std::vector<VupaMTFile> filesNeeded(std::string_view code);
   void enqueue(JobKind kind, const std::string &code);

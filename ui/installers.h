@@ -1,6 +1,7 @@
 // What the windows ask of the installers and of the update check. The windows talk only to these
-// interfaces; the builds without an installer use the implementations of
-// unavailable_installers.cpp, which refuse every request with a clear message.
+// interfaces: installer_links.cpp puts them over the installers of install/; the builds without an
+// update check use the implementation of unavailable_installers.cpp, which refuses every request
+// with a clear message.
 //
 // Calls are made on the main thread. Progress and completion handlers may be called on any
 // thread; the windows forward them to the main thread. Changes of state are announced with the
@@ -13,6 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace zelvan {
+class VupaMTInstaller;
+class VupaVoiceInstaller;
+}  // namespace zelvan
 
 namespace zelvan::ui {
 
@@ -70,10 +76,15 @@ class VupaUpdates {
   virtual void install(VupaProgress progress, VupaCompletion done) = 0;
 };
 
-// For builds without the installers: status lines that say so, and every request answered with
-// the error "bản này chưa có trình cài đặt".
-std::shared_ptr<VupaVoiceInstall> unavailableVoiceInstall();
-std::shared_ptr<VupaLanguageJobs> unavailableLanguageJobs();
+// The speech assets installer as the settings window drives it.
+std::shared_ptr<VupaVoiceInstall> voiceInstall(VupaVoiceInstaller &installer);
+// The translation installer's queue as both windows drive it. `removing` is called with the
+// language's code just before its files are removed.
+std::shared_ptr<VupaLanguageJobs> languageJobs(
+    VupaMTInstaller &installer, std::function<void(const std::string &code)> removing);
+
+// For builds without the update check: every request answered with the error "bản này chưa có
+// trình cài đặt".
 std::shared_ptr<VupaUpdates> unavailableUpdates();
 
 }  // namespace zelvan::ui

@@ -1,15 +1,47 @@
 // zelvan-settings: the settings window of the input method, started from its menu. A second
-// start brings the running window to the front.
+// start brings the running window to the front. It installs voice typing and the translation
+// languages itself, and tells the running zelvan before a language's files are removed.
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTimer>
 #include <memory>
 
 #include "host/settings.h"
+#include "install/mt_installer.h"
+#include "install/voice_installer.h"
 #include "ui/accessibility.h"
 #include "ui/appearance.h"
+#include "ui/engine_bus.h"
 #include "ui/learned_data.h"
 #include "ui/settings_window.h"
 #include "ui/single_instance.h"
+
+namespace {
+
+bool installing() {
+  return zelvan::VupaVoiceInstaller::shared().installing() ||
+         zelvan::VupaMTInstaller::shared().jobRunning();
+}
+
+// Closing the windows only hides them: the program ends once none is shown and no installation
+// started from them is left, so that closing the window never abandons a download.
+void quitWhenDone(QApplication &app) {
+  QApplication::setQuitOnLastWindowClosed(false);
+  auto *idle = new QTimer(&app);
+  idle->setInterval(500);
+  QObject::connect(idle, &QTimer::timeout, &app, [idle] {
+    bool shown = false;
+    for (QWidget *window : QApplication::topLevelWidgets()) shown = shown || window->isVisible();
+    if (shown) {
+      idle->stop();
+      return;
+    }
+    if (!installing()) QApplication::quit();
+  });
+  QObject::connect(&app, &QApplication::lastWindowClosed, idle, qOverload<>(&QTimer::start));
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
   using namespace zelvan;
@@ -28,9 +60,11 @@ int main(int argc, char **argv) {
     return 0;
   }
   window = std::make_unique<VupaSettingsWindow>(VupaSettingsServices{
-      engineLearnedData(), unavailableVoiceInstall(), unavailableLanguageJobs(),
+      engineLearnedData(), voiceInstall(VupaVoiceInstaller::shared()),
+      languageJobs(VupaMTInstaller::shared(),
+                   [](const std::string &) { tellEngineTranslationChanging(); }),
       unavailableUpdates(), desktopAccessibility(), ZELVAN_VERSION, ZELVAN_SITE_URL});
   window->open();
-  QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+  quitWhenDone(app);
   return QApplication::exec();
 }

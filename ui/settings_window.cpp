@@ -133,11 +133,15 @@ VupaSettingsWindow::VupaSettingsWindow(VupaSettingsServices services, QWidget *p
   resize(ZVMetrics::windowWidth, 760);
   build();
   auto &center = NotificationCenter::defaultCenter();
-  for (const auto &name : {Notification::settingsChanged, Notification::hotkeysChanged,
-                           Notification::mtChanged, Notification::updateChanged}) {
+  for (const auto &name :
+       {Notification::settingsChanged, Notification::hotkeysChanged, Notification::updateChanged}) {
     observers_.push_back(
         center.observe(name, [this] { onMainThread(this, [this] { refresh(); }); }));
   }
+  // Posted up to ten times a second while a language downloads: only the installer lines
+  // change, and the learned count (a call to zelvan) is not asked for again each time.
+  observers_.push_back(center.observe(
+      Notification::mtChanged, [this] { onMainThread(this, [this] { refreshInstallers(); }); }));
   refresh();
 }
 

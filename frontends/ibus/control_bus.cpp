@@ -5,6 +5,7 @@
 
 #include "host/learn.h"
 #include "platform/log.h"
+#include "translate/translation_service.h"
 
 namespace zelvan {
 namespace {
@@ -14,12 +15,19 @@ std::string introspection() {
          "'>"
          "<method name='LearnedCount'><arg type='i' name='count' direction='out'/></method>"
          "<method name='ClearLearned'><arg type='i' name='count' direction='out'/></method>"
+         "<method name='StopTranslation'/>"
          "</interface></node>";
 }
 
 // Runs the method once the bus has said which user the caller runs as.
 void serve(GDBusMethodInvocation *invocation) {
   std::string method = g_dbus_method_invocation_get_method_name(invocation);
+  if (method == "StopTranslation") {
+    // A language is being removed by the settings program: the helper must not keep its models.
+    VupaTranslate::shared().stopHelper();
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    return;
+  }
   if (method == "ClearLearned") VupaLearn::clear();
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(i)", VupaLearn::count()));
 }

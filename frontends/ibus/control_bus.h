@@ -1,6 +1,7 @@
 // The engine process's control interface on the session bus: what only the process that owns the
-// learned tables can do for the settings program (report how many entries it learned, forget
-// them). Only callers running as the same user are served.
+// learned tables and the translation helper can do for the settings program (report how many
+// entries it learned, forget them, stop the helper before a language's models are removed). Only
+// callers running as the same user are served.
 #pragma once
 
 #include <memory>

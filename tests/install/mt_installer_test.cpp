@@ -13,45 +13,23 @@ namespace {
 const std::string kCommit = "c0ffee";
 const std::string kNoticeTail = ". Dịch ngay trên máy, không gửi chữ đi đâu.";
 
-// A model file as the manifest lists it and the hub serves it.
-struct ModelFile {
-  std::string name;
-  std::string bytes;
-};
-
 class ModelInstaller : public ServedFiles {
  protected:
   void SetUp() override {
     ServedFiles::SetUp();
     root = fs::path(dir.path()) / "mt";
-    wheel = serve("packages/ct2.whl", zipArchive({{"ctranslate2.libs/libctranslate2.so.4", "elf"},
-                                                  {"ctranslate2.libs/libgomp.so.1", "elf"},
-                                                  {"ctranslate2/__init__.py", "python"}}));
+    wheel = serve("packages/ct2.whl", runtimePackage());
     models = {{"en-vi", {{"model.bin", randomBytes(400 << 10, 3)}, {"joint.spm.model", "spm"}}},
               {"vi-en", {{"model.bin", randomBytes(1000, 4)}, {"joint.spm.model", "spm"}}},
               {"en-fr", {{"model.bin", randomBytes(1000, 5)}, {"joint.spm.model", "spm"}}},
               {"fr-en", {{"model.bin", randomBytes(1000, 6)}, {"joint.spm.model", "spm"}}}};
     for (const auto &[pair, files] : models)
       for (const ModelFile &file : files)
-        serve("quickmt/quickmt-" + pair + "/resolve/" + kCommit + "/" + file.name, file.bytes);
+        serve(hubPath(pair, kCommit, file.name).substr(1), file.bytes);
   }
 
-  VupaMTManifest manifest() const {
-    VupaMTManifest manifest;
-    for (const auto &[pair, files] : models) {
-      VupaMTModel &model = manifest[pair];
-      model.commit = kCommit;
-      for (const ModelFile &file : files) {
-        model.files.push_back({file.name, sha256Of(file.bytes), std::int64_t(file.bytes.size())});
-        model.bytes += std::int64_t(file.bytes.size());
-      }
-    }
-    return manifest;
-  }
-  VupaMTRuntime runtime() const {
-    return {sha256Of(wheel),     "libctranslate2.so.4",      false,
-            "/packages/ct2.whl", std::int64_t(wheel.size()), "ctranslate2.libs/*"};
-  }
+  VupaMTManifest manifest() const { return manifestOf(models, kCommit); }
+  VupaMTRuntime runtime() const { return runtimePins(wheel); }
   VupaMTHosts hosts() const { return {server->url(""), server->url("")}; }
 
   // Enqueues the job and runs the loop until the queue is idle.
@@ -67,16 +45,11 @@ class ModelInstaller : public ServedFiles {
     for (const std::string &line : server->accessLog()) count += line.rfind("GET " + path, 0) == 0;
     return count;
   }
-  // Everything in the root but the staging folder, which keeps verified files on purpose.
-  std::map<std::string, std::string> placed() const {
-    auto entries = snapshot(root);
-    std::erase_if(entries, [](const auto &entry) { return entry.first.rfind("staging", 0) == 0; });
-    return entries;
-  }
+  std::map<std::string, std::string> placed() const { return placedFiles(root); }
 
   fs::path root;
   std::string wheel;
-  std::map<std::string, std::vector<ModelFile>> models;
+  ServedPairs models;
   Replaceable<std::int64_t(const fs::path &)>::Scoped roomy{
       freeSpaceProbe(), [](const fs::path &) { return std::int64_t(1) << 40; }};
 };

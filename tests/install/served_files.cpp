@@ -105,14 +105,51 @@ FileSizeLimit::~FileSizeLimit() {
   signal(SIGXFSZ, savedHandler_);
 }
 
-void ServedFiles::SetUp() {
-  // The requests go straight to the local server, whatever proxy the environment names.
+std::map<std::string, std::string> placedFiles(const fs::path &root) {
+  auto entries = snapshot(root);
+  std::erase_if(entries, [](const auto &entry) { return entry.first.rfind("staging", 0) == 0; });
+  return entries;
+}
+
+std::string hubPath(const std::string &pair, const std::string &commit, const std::string &name) {
+  return "/quickmt/quickmt-" + pair + "/resolve/" + commit + "/" + name;
+}
+
+VupaMTManifest manifestOf(const ServedPairs &pairs, const std::string &commit) {
+  VupaMTManifest manifest;
+  for (const auto &[pair, files] : pairs) {
+    VupaMTModel &model = manifest[pair];
+    model.commit = commit;
+    for (const ModelFile &file : files) {
+      model.files.push_back({file.name, sha256Of(file.bytes), std::int64_t(file.bytes.size())});
+      model.bytes += std::int64_t(file.bytes.size());
+    }
+  }
+  return manifest;
+}
+
+std::string runtimePackage() {
+  return zipArchive({{"ctranslate2.libs/libctranslate2.so.4", "elf"},
+                     {"ctranslate2.libs/libgomp.so.1", "elf"},
+                     {"ctranslate2/__init__.py", "python"}});
+}
+
+VupaMTRuntime runtimePins(const std::string &package) {
+  return {sha256Of(package),   "libctranslate2.so.4",        false,
+          "/packages/ct2.whl", std::int64_t(package.size()), "ctranslate2.libs/*"};
+}
+
+std::unique_ptr<NginxServer> startLocalServer(const fs::path &own, const fs::path &www) {
   ::setenv("no_proxy", "127.0.0.1", 1);
   ::setenv("NO_PROXY", "127.0.0.1", 1);
-  www = fs::path(dir.path()) / "www";
   fs::create_directories(www);
-  fs::create_directories(fs::path(dir.path()) / "nginx");
-  server = std::make_unique<NginxServer>(dir / "nginx", www.string());
+  fs::create_directories(own);
+  return std::make_unique<NginxServer>(own.string(), www.string());
+}
+
+void ServedFiles::SetUp() {
+  www = fs::path(dir.path()) / "www";
+  server = startLocalServer(dir / "nginx", www);
   loop = std::make_shared<ManualMainLoop>();
   MainLoop::setShared(loop);
 }

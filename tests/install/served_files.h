@@ -13,7 +13,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "mt_files.h"
 #include "platform/testing/manual_main_loop.h"
 #include "tests/helpers/temp_dir.h"
 #include "tests/install/nginx_server.h"
@@ -38,6 +40,8 @@ std::string zipArchive(const std::map<std::string, std::string> &files);
 
 // Every file and folder under the root with the digest of each file; empty when it is missing.
 std::map<std::string, std::string> snapshot(const fs::path &root);
+// The same without the staging folder, which an installer keeps verified files in on purpose.
+std::map<std::string, std::string> placedFiles(const fs::path &root);
 
 // While it lives, files can grow to `bytes` at most: a write past that fails with EFBIG, as on
 // a full disk (SIGXFSZ is ignored meanwhile).
@@ -50,6 +54,25 @@ class FileSizeLimit {
   std::uint64_t saved_[2];
   void (*savedHandler_)(int);
 };
+
+// Translation models as the model hub serves them: pair name to its files (name and bytes).
+struct ModelFile {
+  std::string name;
+  std::string bytes;
+};
+using ServedPairs = std::map<std::string, std::vector<ModelFile>>;
+// The path of a pair's file on the hub, at the given commit.
+std::string hubPath(const std::string &pair, const std::string &commit, const std::string &name);
+// The manifest that lists the pairs' files at the commit.
+VupaMTManifest manifestOf(const ServedPairs &pairs, const std::string &commit);
+// A wheel-shaped zip of the translation run time, and the pins of that package served at
+// "/packages/ct2.whl".
+std::string runtimePackage();
+VupaMTRuntime runtimePins(const std::string &package);
+
+// A local nginx serving the folder www, with its own files in the folder `own`; the requests of
+// this process go straight to it, whatever proxy the environment names.
+std::unique_ptr<NginxServer> startLocalServer(const fs::path &own, const fs::path &www);
 
 class ServedFiles : public testing::Test {
  protected:

@@ -5,6 +5,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "install/mt_installer.h"
+#include "install/voice_installer.h"
 #include "ui/appearance.h"
 #include "ui/langs_window.h"
 #include "ui/settings_window.h"
@@ -34,17 +36,19 @@ class Screenshots : public SettingsFileFixture {
   std::shared_ptr<FakeJobs> jobs = std::make_shared<FakeJobs>();
 };
 
-// The settings window as this build shows it; the languages window with two languages
-// installed, one downloading and one waiting.
+// The settings window on the real installers, with voice typing not installed and two
+// languages installed; the languages window with those two, one downloading and one waiting.
 TEST_F(Screenshots, BothWindowsInBothAppearances) {
-  VupaSettingsWindow settings(VupaSettingsServices{
-      std::make_shared<FakeLearned>(), unavailableVoiceInstall(), unavailableLanguageJobs(),
-      unavailableUpdates(), std::make_shared<FakeAccessibility>(), "0.1.0",
-      "https://zelvan.github.io"});
-  settings.open();
   MTFolder mt(folder_ / "mt", 310'000'000);
   mt.install("vi");
   mt.install("fr");
+  VupaVoiceInstaller voice(folder_ / "voice", VupaVoicePins::pinned());
+  VupaMTInstaller installer(mt.files, {});
+  VupaSettingsWindow settings(VupaSettingsServices{
+      std::make_shared<FakeLearned>(), voiceInstall(voice),
+      languageJobs(installer, [](const std::string &) {}), unavailableUpdates(),
+      std::make_shared<FakeAccessibility>(), "0.1.0", "https://zelvan.github.io"});
+  settings.open();
   jobs->jobs["ja"] = {VupaLanguageJobs::Kind::add, true, "Đang tải 2/5 · 45 %…", 0.4};
   jobs->jobs["ko"] = {VupaLanguageJobs::Kind::add, false, "", 0};
   jobs->free = 48'700'000'000;
