@@ -14,6 +14,10 @@
 #include <string>
 #include <string_view>
 
+namespace zelvan {
+class VupaUpdate;
+}
+
 namespace zelvan::ui {
 
 // Fraction done, 0 to 1.
@@ -75,5 +79,8 @@ class VupaUpdates {
 std::shared_ptr<VupaVoiceInstall> unavailableVoiceInstall();
 std::shared_ptr<VupaLanguageJobs> unavailableLanguageJobs();
 std::shared_ptr<VupaUpdates> unavailableUpdates();
+
+// The update rows over the self-update (install/update.h).
+std::shared_ptr<VupaUpdates> selfUpdates(VupaUpdate &update);
 
 }  // namespace zelvan::ui

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "host/settings.h"
+#include "install/update.h"
 #include "ui/accessibility.h"
 #include "ui/appearance.h"
 #include "ui/learned_data.h"
@@ -29,7 +30,7 @@ int main(int argc, char **argv) {
   }
   window = std::make_unique<VupaSettingsWindow>(VupaSettingsServices{
       engineLearnedData(), unavailableVoiceInstall(), unavailableLanguageJobs(),
-      unavailableUpdates(), desktopAccessibility(), ZELVAN_VERSION, ZELVAN_SITE_URL});
+      selfUpdates(VupaUpdate::shared()), desktopAccessibility(), ZELVAN_VERSION, ZELVAN_SITE_URL});
   window->open();
   QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
   return QApplication::exec();
