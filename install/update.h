@@ -39,10 +39,10 @@ class VupaUpdate {
   // The message for the user, none on success.
   using InstallCompletion = std::function<void(const std::optional<std::string> &)>;
 
-  static constexpr double kCheckInterval = 86400;                   // seconds
-  static constexpr std::size_t kLatestLimit = 65536;                // bytes of latest.json
-  static constexpr std::size_t kSignatureLimit = 64;                // bytes of latest.json.sig
-  static constexpr std::int64_t kArchiveLimit = 200 * 1024 * 1024;  // bytes of the archive
+  static constexpr double kCheckInterval = 86400;     // seconds
+  static constexpr std::size_t kLatestLimit = 65536;  // bytes of latest.json
+  static constexpr std::size_t kSignatureLimit = 64;  // bytes of latest.json.sig
+  static constexpr std::int64_t kArchiveLimit = std::int64_t{200} << 20;  // bytes of the archive
   static constexpr std::size_t kAnnouncedKept = 20;
 
   explicit VupaUpdate(VupaUpdateConfig config);

@@ -168,9 +168,11 @@ TEST_F(Update, ChecksStoreTheOutcomeForTheWindowAndTheMenu) {
     const char *release, *status;
     bool pending;
   };
+  std::int64_t newSize = 0;
   for (const Case &c :
        {Case{"1.1", "new", true}, Case{"1.0", "same", false}, Case{"0.9.9", "older", false}}) {
     publish(c.release);
+    if (c.pending) newSize = std::int64_t(fs::file_size(www / "rel" / "zelvan.zip"));
     VupaUpdate &fresh = make();
     int changes = 0;
     auto token = NotificationCenter::defaultCenter().observe(Notification::updateChanged,
@@ -189,12 +191,12 @@ TEST_F(Update, ChecksStoreTheOutcomeForTheWindowAndTheMenu) {
   }
   // The archive of the last "new" release stays what an install downloads.
   EXPECT_EQ(defaults->getString("update.url"), server->url("/rel/zelvan.zip"));
-  EXPECT_EQ(defaults->getInt("update.size"), fs::file_size(www / "rel" / "zelvan.zip"));
+  EXPECT_EQ(defaults->getInt("update.size"), newSize);
   for (const std::string &line : server->accessLog())
     EXPECT_NE(line.find(" 200 "), std::string::npos);
 }
 
-TEST_F(Update, ADescriptionThatIsNotTheSignedOneIsAnErrorAndKeepsTheLastOutcome) {
+TEST_F(Update, ADescriptionThatIsNotTheSignedOneIsAnErrorAndKeepsTheLastRelease) {
   publish("1.1");
   ASSERT_EQ(check(make()).status, "new");
   const std::string json = readFile(www / "rel" / "latest.json");
@@ -225,7 +227,8 @@ TEST_F(Update, ADescriptionThatIsNotTheSignedOneIsAnErrorAndKeepsTheLastOutcome)
     EXPECT_EQ(result.error, c.error) << c.what;
     EXPECT_EQ(defaults->getString("update.error"), c.error) << c.what;
     EXPECT_EQ(defaults->getString("update.latest"), "1.1") << c.what;
-    EXPECT_EQ(update->pendingVersion(), "1.1") << c.what;
+    // Only a successful check vouches for a version to install.
+    EXPECT_EQ(update->pendingVersion(), std::nullopt) << c.what;
   }
 }
 
@@ -413,9 +416,10 @@ TEST_F(Update, TheReleaseScriptPublishesWhatTheUpdateInstalls) {
   const std::string keyFile = outside / "release.pem";
   key.writePrivateKey(keyFile);
   writeTree(outside / "tree", releaseFiles("1.1"));
+  const std::string program = std::string(ZELVAN_SOURCE_DIR) + "/scripts/release";
   zelvan::ChildProcess script(
-      {ZELVAN_SOURCE_DIR "/scripts/release", "--key", keyFile, "--url", server->url("/rel/"),
-       "--out", (www / "rel").string(), "--notes", "Sửa lỗi gõ", "--tree", outside / "tree"},
+      {program, "--key", keyFile, "--url", server->url("/rel/"), "--out", (www / "rel").string(),
+       "--notes", "Sửa lỗi gõ", "--tree", outside / "tree"},
       {}, zelvan::ChildProcess::Errors::Collect);
   script.closeInput();
   const auto output = script.readRest(60s);
