@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // A notification service that prints each call as a JSON line and answers it.
-constexpr const char *kService = R"(
+constexpr const char *kService = R"py(
 import json
 from gi.repository import Gio, GLib
 args = "".join("<arg type='%s' direction='in'/>" % t for t in ["s", "u", "s", "s", "s", "as", "a{sv}", "i"])
@@ -31,7 +31,7 @@ bus.register_object("/org/freedesktop/Notifications", Gio.DBusNodeInfo.new_for_x
 Gio.bus_own_name_on_connection(bus, "org.freedesktop.Notifications", Gio.BusNameOwnerFlags.NONE,
                                lambda *_: print("ready", flush=True), None)
 GLib.MainLoop().run()
-)";
+)py";
 
 TEST(UpdateAnnouncement, ReachesTheNotificationServiceOfTheSession) {
   test::TempDir dir;
