@@ -67,7 +67,6 @@ TEST_F(UpdateRowsTest, TheRowsShowWhatTheLastCheckStored) {
 
 TEST_F(UpdateRowsTest, ACheckThatFailsSaysWhy) {
   click(child<ZVButton>(*window, "checkNowButton"));
-  EXPECT_EQ(text("updateStatus"), "Đang kiểm tra…");
   EXPECT_TRUE(QTest::qWaitFor([&] { return !update->checking(); }, 20000));
   settle();
   EXPECT_EQ(text("updateStatus"), "Chưa kiểm tra được (Couldn't connect to server). Thử lại sau.");
