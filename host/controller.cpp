@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/translation_flow.h"
+#include "install/update.h"
 
 namespace zelvan {
 
@@ -11,6 +12,7 @@ VupaInputController::VupaInputController(std::function<void()> openSettings)
 
 void VupaInputController::activateServer(VupaTextClient *client) {
   session_->activate(client);
+  VupaUpdate::shared().checkIfDue();
 }
 
 void VupaInputController::deactivateServer(VupaTextClient *client) {
@@ -28,8 +30,9 @@ bool VupaInputController::handleEvent(const std::optional<VupaKeyEvent> &event,
 }
 
 VupaMenu VupaInputController::menu() const {
-  return buildMenu(VupaSettingsStore::current(), VupaSettingsStore::saved(),
-                   VupaTranslationFlow::menuTitle());
+  const VupaSettings settings = VupaSettingsStore::current();
+  return buildMenu(settings, VupaSettingsStore::saved(), VupaTranslationFlow::menuTitle(),
+                   VupaUpdate::shared().menuTitle(settings.updateCheck));
 }
 
 void VupaInputController::perform(VupaMenuAction action, VupaTextClient *client) {

@@ -31,7 +31,8 @@ constexpr const char *kNotSaved = "Không lưu được cài đặt (chỉ giữ
 
 }  // namespace
 
-VupaMenu buildMenu(const VupaSettings &settings, bool saved, const std::string &translation) {
+VupaMenu buildMenu(const VupaSettings &settings, bool saved, const std::string &translation,
+                   const std::string &update) {
   VupaMenu menu{"zelvan", {}, saved ? "" : kNotSaved};
   menu.items.push_back({"Telex", VupaMenuAction::pickTelex, !settings.vni});
   menu.items.push_back({"VNI", VupaMenuAction::pickVNI, settings.vni});
@@ -40,6 +41,7 @@ VupaMenu buildMenu(const VupaSettings &settings, bool saved, const std::string &
     menu.items.push_back({toggle.title, toggle.action, settings.*toggle.field});
   }
   menu.items.push_back(kSeparator);
+  if (!update.empty()) menu.items.push_back({update, VupaMenuAction::openSettings, false});
   menu.items.push_back({"Cài đặt zelvan…", VupaMenuAction::openSettings, false});
   if (!translation.empty())
     menu.items.push_back({translation, VupaMenuAction::openSettings, false});

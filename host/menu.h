@@ -42,9 +42,10 @@ struct VupaMenu {
 };
 
 // The menu for the settings in use; saved tells whether they could be saved. A translation line,
-// when given, ends the menu and opens the settings, where the languages are chosen.
+// when given, ends the menu and opens the settings, where the languages are chosen. An update
+// line, when given, stands before the settings item and opens the settings too.
 VupaMenu buildMenu(const VupaSettings &settings, bool saved = true,
-                   const std::string &translation = "");
+                   const std::string &translation = "", const std::string &update = "");
 
 // Makes the settings change of the action; false for actions that change no setting.
 bool applyMenuAction(VupaMenuAction action, VupaSettings &settings);

@@ -35,4 +35,8 @@ bool unpackZipMembers(const std::filesystem::path &archive, const std::string &p
       {"/usr/bin/unzip", "-q", "-j", "-o", archive.string(), pattern, "-d", folder.string()});
 }
 
+bool unpackZip(const std::filesystem::path &archive, const std::filesystem::path &folder) {
+  return runTool({"/usr/bin/unzip", "-q", archive.string(), "-d", folder.string()});
+}
+
 }  // namespace zelvan

@@ -15,4 +15,8 @@ bool unpackTarBz2(const std::filesystem::path &archive, const std::filesystem::p
 bool unpackZipMembers(const std::filesystem::path &archive, const std::string &pattern,
                       const std::filesystem::path &folder);
 
+// Unpacks a whole zip archive (a release of the program) into the folder with /usr/bin/unzip. True
+// when unzip ran and exited with status 0.
+bool unpackZip(const std::filesystem::path &archive, const std::filesystem::path &folder);
+
 }  // namespace zelvan

@@ -17,6 +17,7 @@
 
 namespace zelvan {
 class VupaMTInstaller;
+class VupaUpdate;
 class VupaVoiceInstaller;
 }  // namespace zelvan
 
@@ -86,5 +87,8 @@ std::shared_ptr<VupaLanguageJobs> languageJobs(
 // For builds without the update check: every request answered with the error "bản này chưa có
 // trình cài đặt".
 std::shared_ptr<VupaUpdates> unavailableUpdates();
+
+// The update rows over the self-update (install/update.h).
+std::shared_ptr<VupaUpdates> selfUpdates(VupaUpdate &update);
 
 }  // namespace zelvan::ui

@@ -8,6 +8,7 @@
 
 #include "host/settings.h"
 #include "install/mt_installer.h"
+#include "install/update.h"
 #include "install/voice_installer.h"
 #include "ui/accessibility.h"
 #include "ui/appearance.h"
@@ -63,7 +64,7 @@ int main(int argc, char **argv) {
       engineLearnedData(), voiceInstall(VupaVoiceInstaller::shared()),
       languageJobs(VupaMTInstaller::shared(),
                    [](const std::string &) { tellEngineTranslationChanging(); }),
-      unavailableUpdates(), desktopAccessibility(), ZELVAN_VERSION, ZELVAN_SITE_URL});
+      selfUpdates(VupaUpdate::shared()), desktopAccessibility(), ZELVAN_VERSION, ZELVAN_SITE_URL});
   window->open();
   quitWhenDone(app);
   return QApplication::exec();

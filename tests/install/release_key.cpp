@@ -1,5 +1,8 @@
 #include "release_key.h"
 
+#include <openssl/pem.h>
+
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -40,6 +43,14 @@ std::string ReleaseKey::sign(std::string_view message) const {
     throw std::runtime_error("cannot sign");
   }
   return signature;
+}
+
+void ReleaseKey::writePrivateKey(const std::string &path) const {
+  std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "w"), std::fclose);
+  if (!file ||
+      PEM_write_PrivateKey(file.get(), key_.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1) {
+    throw std::runtime_error("cannot write the private key to " + path);
+  }
 }
 
 }  // namespace zelvan::test

@@ -15,6 +15,8 @@ class ReleaseKey {
   ReleaseKey();
   std::string sign(std::string_view message) const;  // 64 raw bytes
   const std::string &publicKeyBase64() const { return publicKey_; }
+  // The private key as a PEM file, as the release script takes it.
+  void writePrivateKey(const std::string &path) const;
 
  private:
   std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;

@@ -67,6 +67,11 @@ std::string tarBz2(const std::map<std::string, std::string> &files,
 std::string zipArchive(const std::map<std::string, std::string> &files) {
   TempDir scratch;
   writeTree(fs::path(scratch.path()) / "tree", files);
+  return zipFolder(scratch / "tree");
+}
+
+std::string zipFolder(const fs::path &folder) {
+  TempDir scratch;
   const std::string archive = scratch / "archive.zip";
   run({"python3", "-c",
        "import os, sys, zipfile\n"
@@ -74,7 +79,7 @@ std::string zipArchive(const std::map<std::string, std::string> &files) {
        "  for top, _, names in os.walk(sys.argv[2]):\n"
        "    for n in names:\n"
        "      p = os.path.join(top, n); z.write(p, os.path.relpath(p, sys.argv[2]))\n",
-       archive, scratch / "tree"});
+       archive, folder.string()});
   return readFile(archive);
 }
 

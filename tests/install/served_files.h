@@ -37,6 +37,8 @@ std::string tarBz2(const std::map<std::string, std::string> &files,
                    const std::map<std::string, std::string> &links = {});
 // A zip archive of `files`, made with python3's zipfile module.
 std::string zipArchive(const std::map<std::string, std::string> &files);
+// A zip archive of every file under the folder, with their modes.
+std::string zipFolder(const fs::path &folder);
 
 // Every file and folder under the root with the digest of each file; empty when it is missing.
 std::map<std::string, std::string> snapshot(const fs::path &root);
