@@ -126,9 +126,10 @@ PrivateIBus::PrivateIBus(Components components) {
           {"IBUS_COMPONENT_PATH", componentPath(components, root_ / "data")},
           {"IBUS_ADDRESS", "unix:path=" + (root_ / "ibus.socket").string()}};
   for (const char *keep :
-       {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ZELVAN_MT_DIR", "ZELVAN_MT_MANIFEST",
-        "ZELVAN_MT_HELPER", "PULSE_SERVER", "ZELVAN_VOICE_DIR", "ZELVAN_VOICE_HELPER",
-        "ZELVAN_VOICE_TEST_WAV", "ZELVAN_VOICE_NO_MIC", "ZELVAN_FAKE_TEXT", "QT_QPA_PLATFORM"}) {
+       {"DISPLAY", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "ZELVAN_MT_DIR",
+        "ZELVAN_MT_MANIFEST", "ZELVAN_MT_HELPER", "PULSE_SERVER", "ZELVAN_VOICE_DIR",
+        "ZELVAN_VOICE_HELPER", "ZELVAN_VOICE_TEST_WAV", "ZELVAN_VOICE_NO_MIC", "ZELVAN_FAKE_TEXT",
+        "QT_QPA_PLATFORM"}) {
     if (const char *value = std::getenv(keep)) env_[keep] = value;
   }
   if (startSessionBus() && startIBus()) connect(components == Components::build);

@@ -35,6 +35,9 @@ XServer::XServer() {
   std::string number = pid_ > 0 ? readLine(fds[0], 20) : "";
   close(fds[0]);
   if (!number.empty()) display_ = ":" + number;
+  // The private ibus-daemon names its address file after this variable, and Qt finds the daemon
+  // only through the file of its own display: both must see the same display.
+  if (!display_.empty()) setenv("DISPLAY", display_.c_str(), 1);
 }
 
 XServer::~XServer() {

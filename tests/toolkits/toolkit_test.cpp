@@ -34,10 +34,14 @@ class Typing : public ::testing::TestWithParam<Toolkit> {
   void SetUp() override {
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     ASSERT_TRUE(ibus.ok()) << ibus.error();
+    std::string idle = focusedContext();
     window = open(GetParam().program, "first");
     ASSERT_TRUE(window);
     ASSERT_TRUE(user.focus(*window));
     ASSERT_TRUE(user.clickEnd(*window, "line"));
+    // Keys typed before the program's input context has the focus reach the field as they are.
+    ASSERT_TRUE(pollUntil([&] { return focusedContext() != idle; }))
+        << "the window's input context never took the focus";
     ibus_bus_set_global_engine(ibus.bus(), "zelvan");
     ASSERT_TRUE(pollUntil([this] {
       IBusEngineDesc *engine = ibus_bus_get_global_engine(ibus.bus());
@@ -45,6 +49,14 @@ class Typing : public ::testing::TestWithParam<Toolkit> {
       if (engine) g_object_unref(engine);
       return ours;
     })) << "zelvan did not become the engine";
+  }
+
+  // The daemon's focused input context: its own stand-in while no program has the focus.
+  std::string focusedContext() {
+    gchar *path = ibus_bus_current_input_context(ibus.bus());
+    std::string name = path ? path : "";
+    g_free(path);
+    return name;
   }
 
   std::unique_ptr<FieldsWindow> open(const char *program, const std::string &title) {
