@@ -60,7 +60,9 @@ def at_risk(words, foreign):
     return {w for w in words if syllable.valid(w) and (len(w) == 1 or telex_forms(w) & foreign)}
 
 
-LETTERS = re.compile(r"[a-z]+")
+# A word of a pair: letters only, at most twelve of them. Longer words are rare beside the short
+# keys the pairs are for, and leaving their pairs out keeps the table smaller.
+PAIR_WORD = re.compile(r"[a-z]{1,12}")
 # Punctuation that may open a word (before it) or close one (after it) without a space between.
 OPENING, CLOSING = "([{\"'“‘", ")]}\"'”’.,:;!?"
 
@@ -77,7 +79,7 @@ def english_pairs(risky):
             tokens = line.lower().split(" ")
             for first, second in zip(tokens, tokens[1:]):
                 a, b = first.lstrip(OPENING), second.rstrip(CLOSING)
-                if (a in risky or b in risky) and LETTERS.fullmatch(a) and LETTERS.fullmatch(b):
+                if (a in risky or b in risky) and PAIR_WORD.fullmatch(a) and PAIR_WORD.fullmatch(b):
                     counts[a + " " + b] += 1
     return {pair: n for pair, n in counts.items() if n >= MIN_PAIR}
 
