@@ -1,7 +1,6 @@
 // What the windows ask of the installers and of the update check. The windows talk only to these
-// interfaces: installer_links.cpp puts them over the installers of install/; the builds without an
-// update check use the implementation of unavailable_installers.cpp, which refuses every request
-// with a clear message.
+// interfaces: installer_links.cpp puts them over the installers of install/, self_updates.cpp over
+// the self-update.
 //
 // Calls are made on the main thread. Progress and completion handlers may be called on any
 // thread; the windows forward them to the main thread. Changes of state are announced with the
@@ -83,10 +82,6 @@ std::shared_ptr<VupaVoiceInstall> voiceInstall(VupaVoiceInstaller &installer);
 // language's code just before its files are removed.
 std::shared_ptr<VupaLanguageJobs> languageJobs(
     VupaMTInstaller &installer, std::function<void(const std::string &code)> removing);
-
-// For builds without the update check: every request answered with the error "bản này chưa có
-// trình cài đặt".
-std::shared_ptr<VupaUpdates> unavailableUpdates();
 
 // The update rows over the self-update (install/update.h).
 std::shared_ptr<VupaUpdates> selfUpdates(VupaUpdate &update);

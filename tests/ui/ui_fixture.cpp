@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "host/settings.h"
+#include "platform/app_id.h"
 #include "platform/defaults.h"
 #include "platform/json_file_defaults.h"
+#include "platform/notification_center.h"
 #include "translate/languages.h"
 
 namespace zelvan::ui::test {
@@ -38,6 +40,20 @@ std::optional<std::string> FakeJobs::message(std::string_view code) const {
 }
 
 namespace {
+
+class NoUpdates final : public VupaUpdates {
+ public:
+  VupaUpdateState state() const override { return state_; }
+  void check() override {
+    state_ = {VupaUpdateState::Check::failed, "", "", kUnavailable};
+    NotificationCenter::defaultCenter().post(Notification::updateChanged);
+  }
+  void install(VupaProgress, VupaCompletion done) override { done(kUnavailable); }
+
+ private:
+  static constexpr const char *kUnavailable = "bản này chưa có trình cài đặt";
+  VupaUpdateState state_;
+};
 
 VupaMTManifest everyLanguage(std::int64_t pairBytes) {
   VupaMTManifest manifest;
@@ -89,6 +105,10 @@ nlohmann::json SettingsFileFixture::onDisk() const {
   std::stringstream text;
   text << in.rdbuf();
   return text.str().empty() ? nlohmann::json::object() : nlohmann::json::parse(text.str());
+}
+
+std::shared_ptr<VupaUpdates> unavailableUpdates() {
+  return std::make_shared<NoUpdates>();
 }
 
 }  // namespace zelvan::ui::test

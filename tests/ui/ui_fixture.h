@@ -24,6 +24,9 @@ namespace zelvan::ui::test {
 // Lets queued work (notifications forwarded to the main thread, deferred deletions) run.
 void settle();
 
+// Update rows that answer every request with an error, for windows whose tests leave updates out.
+std::shared_ptr<VupaUpdates> unavailableUpdates();
+
 class FakeLearned final : public VupaLearnedData {
  public:
   int entries = 42;
