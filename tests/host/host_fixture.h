@@ -33,6 +33,8 @@ class HostTest : public ::testing::Test {
   }
   ~HostTest() override {
     Defaults::setStandard(std::make_shared<MemoryDefaults>());
+    // A focus loss saves in the background; the folder goes only once that save is done.
+    VupaLearn::waitForSaves();
     std::filesystem::remove_all(learnFolder);
   }
 
