@@ -15,49 +15,70 @@ struct Fields {
   GtkWidget *area;
 };
 
+// What differs between GTK 3 and GTK 4, one function each.
+void initToolkit([[maybe_unused]] int *argc, [[maybe_unused]] char ***argv) {
 #if GTK_MAJOR_VERSION >= 4
+  gtk_init();
+#else
+  gtk_init(argc, argv);
+#endif
+}
+
 const char *lineText(GtkWidget *line) {
+#if GTK_MAJOR_VERSION >= 4
   return gtk_editable_get_text(GTK_EDITABLE(line));
+#else
+  return gtk_entry_get_text(GTK_ENTRY(line));
+#endif
 }
+
 void setLineText(GtkWidget *line, const char *text) {
+#if GTK_MAJOR_VERSION >= 4
   gtk_editable_set_text(GTK_EDITABLE(line), text);
+#else
+  gtk_entry_set_text(GTK_ENTRY(line), text);
+#endif
 }
 
-// The window has no decorations and, with no window manager, stands at the screen's origin.
-void reportPlace(const char *name, GtkWidget *field, GtkWidget *window) {
-  graphene_rect_t box;
-  if (!gtk_widget_compute_bounds(field, window, &box)) return;
-  zelvan::toolkit::reportField(name, int(box.origin.x), int(box.origin.y), int(box.size.width),
-                               int(box.size.height));
-}
-
+// GTK 4 cannot place a window: without decorations and with no window manager, it stands at the
+// screen's origin.
 GtkWidget *newWindow(GtkWidget *content) {
+#if GTK_MAJOR_VERSION >= 4
   GtkWidget *window = gtk_window_new();
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   gtk_window_set_child(GTK_WINDOW(window), content);
+#else
+  GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_move(GTK_WINDOW(window), 0, 0);
+  gtk_container_add(GTK_CONTAINER(window), content);
+#endif
   return window;
 }
 
 void pack(GtkWidget *box, GtkWidget *field, bool grows) {
+#if GTK_MAJOR_VERSION >= 4
   gtk_widget_set_vexpand(field, grows);
   gtk_box_append(GTK_BOX(box), field);
+#else
+  gtk_box_pack_start(GTK_BOX(box), field, grows, grows, 0);
+#endif
 }
 
-void initToolkit(int *, char ***) {
-  gtk_init();
-}
 void showWindow(GtkWidget *window) {
+#if GTK_MAJOR_VERSION >= 4
   gtk_window_present(GTK_WINDOW(window));
-}
 #else
-const char *lineText(GtkWidget *line) {
-  return gtk_entry_get_text(GTK_ENTRY(line));
-}
-void setLineText(GtkWidget *line, const char *text) {
-  gtk_entry_set_text(GTK_ENTRY(line), text);
+  gtk_widget_show_all(window);
+#endif
 }
 
 void reportPlace(const char *name, GtkWidget *field, GtkWidget *window) {
+#if GTK_MAJOR_VERSION >= 4
+  graphene_rect_t box;
+  if (!gtk_widget_compute_bounds(field, window, &box)) return;
+  zelvan::toolkit::reportField(name, int(box.origin.x), int(box.origin.y), int(box.size.width),
+                               int(box.size.height));
+#else
   GtkAllocation box;
   gtk_widget_get_allocation(field, &box);
   gint x = 0, y = 0;
@@ -65,26 +86,8 @@ void reportPlace(const char *name, GtkWidget *field, GtkWidget *window) {
   gint fx = 0, fy = 0;
   gtk_widget_translate_coordinates(field, window, 0, 0, &fx, &fy);
   zelvan::toolkit::reportField(name, x + fx, y + fy, box.width, box.height);
-}
-
-GtkWidget *newWindow(GtkWidget *content) {
-  GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_move(GTK_WINDOW(window), 0, 0);
-  gtk_container_add(GTK_CONTAINER(window), content);
-  return window;
-}
-
-void pack(GtkWidget *box, GtkWidget *field, bool grows) {
-  gtk_box_pack_start(GTK_BOX(box), field, grows, grows, 0);
-}
-
-void initToolkit(int *argc, char ***argv) {
-  gtk_init(argc, argv);
-}
-void showWindow(GtkWidget *window) {
-  gtk_widget_show_all(window);
-}
 #endif
+}
 
 void lineChanged(GtkEditable *line, gpointer) {
   zelvan::toolkit::reportText("line", lineText(GTK_WIDGET(line)));
