@@ -54,6 +54,11 @@ void SurroundingText::followCommitted() {
   committedShown_ = false;
 }
 
+void SurroundingText::clientActs() {
+  committed_.clear();
+  committedShown_ = false;
+}
+
 void SurroundingText::setPreedit(std::string_view preedit) {
   preedit_ = preedit;
 }

@@ -35,6 +35,10 @@ class SurroundingText {
   // Whether the text the client set last lost, from before its selection, the commit it had
   // shown there, while a preedit is shown: the word being composed belonged to text that is gone.
   bool changedUnderPreedit() const { return changedUnderPreedit_; }
+  // The client acts on a key by itself (the engine let it through or forwarded it), and may so
+  // change its text or move its cursor, perhaps only after reports that follow (a forwarded key
+  // is queued behind the keys typed since): until the next commit, nothing is concluded.
+  void clientActs();
   void setPreedit(std::string_view preedit);
   bool known() const { return known_; }
   const std::string &preedit() const { return preedit_; }

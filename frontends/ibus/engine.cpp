@@ -150,6 +150,7 @@ gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint 
   if (!event) return FALSE;
   s.client.beginKey();
   if (s.controller.handleEvent(event, &s.client)) return TRUE;
+  s.client.surrounding().clientActs();
   if (!s.client.sentDuringKey() || !s.handling.takesForwardedKeys) return FALSE;
   ibus_engine_forward_key_event(engine, keyval, keycode, state);
   return TRUE;

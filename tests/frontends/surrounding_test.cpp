@@ -139,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 // What happens to the field, in order: the engine commits text (replacing range), the client
-// reports its text with the preedit the engine shows at that moment, or the field loses the focus.
+// reports its text with the preedit the engine shows at that moment, the client acts on a key by
+// itself, or the field loses the focus.
 struct Step {
-  enum { commit, report, focusOut } kind;
+  enum { commit, report, keyToClient, focusOut } kind;
   const char *text = "";
   VupaRange range = VupaRange::none();
   std::uint32_t cursor = 0, anchor = 0;
@@ -176,6 +177,8 @@ TEST_P(SurroundingChange, TellsAFieldChangedUnderThePreeditFromALateReport) {
     } else if (step.kind == Step::report) {
       s.setPreedit(step.preedit);
       s.set(step.text, step.cursor, step.anchor);
+    } else if (step.kind == Step::keyToClient) {
+      s.clientActs();
     } else {
       s.forget();
     }
@@ -227,6 +230,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"CommitLongerThanWhatTheClientSends",
                    {committed("một câu rất dài được đọc vào "), reported("c đọc vào ", 10),
                     reported("", 0, "đây")},
+                   false},
+        // A Return let through to a text area that sends only its current line: the next word
+        // begins before the client applied it.
+        ChangeCase{"AKeyTheClientActsOn",
+                   {committed("chào "), reported("xin chào ", 9), Step{Step::keyToClient},
+                    reported("", 0, "tr")},
                    false},
         // Another field's text is no proof of anything.
         ChangeCase{"AnotherField",
