@@ -12,12 +12,22 @@ std::int64_t unitsOf(char32_t scalar) {
   return scalar > 0xFFFF ? 2 : 1;
 }
 
+// How much of a commit is looked for: a word or two, so that a client that sends only some of
+// its text before the cursor still shows it.
+constexpr std::size_t kCommitShown = 16;
+
+bool endsWith(std::u32string_view text, std::u32string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
 }  // namespace
 
 void SurroundingText::forget() {
   text_.clear();
   cursor_ = anchor_ = 0;
   known_ = false;
+  committed_.clear();
+  committedShown_ = changedUnderPreedit_ = false;
 }
 
 void SurroundingText::set(std::string_view text, std::uint32_t cursor, std::uint32_t anchor) {
@@ -26,6 +36,27 @@ void SurroundingText::set(std::string_view text, std::uint32_t cursor, std::uint
   cursor_ = std::min(cursor, size);
   anchor_ = std::min(anchor, size);
   known_ = true;
+  followCommitted();
+}
+
+void SurroundingText::followCommitted() {
+  changedUnderPreedit_ = false;
+  if (committed_.empty()) return;
+  auto before = std::u32string_view(text_).substr(0, std::min(cursor_, anchor_));
+  if (!committedShown_) {
+    committedShown_ = endsWith(before, committed_);
+    return;
+  }
+  // Anywhere before the selection: some clients count their preedit in their text.
+  if (before.find(committed_) != std::u32string_view::npos) return;
+  changedUnderPreedit_ = !preedit_.empty();
+  committed_.clear();
+  committedShown_ = false;
+}
+
+void SurroundingText::clientActs() {
+  committed_.clear();
+  committedShown_ = false;
 }
 
 void SurroundingText::setPreedit(std::string_view preedit) {
@@ -78,6 +109,9 @@ std::optional<std::string> SurroundingText::substring(VupaRange range) const {
 std::optional<SurroundingText::Deletion> SurroundingText::replace(VupaRange range,
                                                                   std::string_view text) {
   preedit_.clear();
+  std::u32string inserted = toScalars(text);
+  committed_ = inserted.substr(inserted.size() - std::min(inserted.size(), kCommitShown));
+  committedShown_ = false;
   if (!known_) return std::nullopt;
   std::uint32_t from = std::min(cursor_, anchor_), to = std::max(cursor_, anchor_);
   if (range.found() && range.location >= 0 && range.length >= 0 &&
@@ -91,7 +125,6 @@ std::optional<SurroundingText::Deletion> SurroundingText::replace(VupaRange rang
     deletion =
         Deletion{static_cast<std::int32_t>(from) - static_cast<std::int32_t>(cursor_), to - from};
   }
-  std::u32string inserted = toScalars(text);
   text_.replace(from, to - from, inserted);
   cursor_ = anchor_ = from + static_cast<std::uint32_t>(inserted.size());
   return deletion;

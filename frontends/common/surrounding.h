@@ -2,6 +2,12 @@
 // to date with the edits the engine itself makes until the client sends it again, and the
 // preedit shown at the cursor. IBus and Fcitx5 count code points; the session counts UTF-16 units
 // and sees the preedit as marked text standing in the text at the cursor. Only this class converts.
+//
+// It also tells when the program changed the field under the preedit. A client sends its reports
+// in order, so once one of them shows the text the engine last committed before the cursor, every
+// later one shows the field as it is then: a report without that text any more was not merely
+// late, the field was changed by someone else (a program that empties a field it has sent, say).
+// Until a report shows the commit, nothing is concluded: the reports may predate it.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +32,13 @@ class SurroundingText {
   void forget();
   // The client's text with its cursor and selection anchor, in code points.
   void set(std::string_view text, std::uint32_t cursor, std::uint32_t anchor);
+  // Whether the text the client set last lost, from before its selection, the commit it had
+  // shown there, while a preedit is shown: the word being composed belonged to text that is gone.
+  bool changedUnderPreedit() const { return changedUnderPreedit_; }
+  // The client acts on a key by itself (the engine let it through or forwarded it), and may so
+  // change its text or move its cursor, perhaps only after reports that follow (a forwarded key
+  // is queued behind the keys typed since): until the next commit, nothing is concluded.
+  void clientActs();
   void setPreedit(std::string_view preedit);
   bool known() const { return known_; }
   const std::string &preedit() const { return preedit_; }
@@ -49,12 +62,19 @@ class SurroundingText {
   std::uint32_t codePointsAt(std::int64_t utf16) const;
   // The offset in the text of an offset in the text with the preedit standing at the cursor.
   std::int64_t withoutPreedit(std::int64_t utf16) const;
+  // Checks the text the client set against what the engine committed last.
+  void followCommitted();
 
   std::u32string text_;
   std::uint32_t cursor_ = 0;
   std::uint32_t anchor_ = 0;
   std::string preedit_;
   bool known_ = false;
+  // The end of the text the engine committed last, and whether a report showed it before the
+  // selection since.
+  std::u32string committed_;
+  bool committedShown_ = false;
+  bool changedUnderPreedit_ = false;
 };
 
 }  // namespace zelvan

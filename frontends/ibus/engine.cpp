@@ -150,6 +150,7 @@ gboolean processKeyEvent(IBusEngine *engine, guint keyval, guint keycode, guint 
   if (!event) return FALSE;
   s.client.beginKey();
   if (s.controller.handleEvent(event, &s.client)) return TRUE;
+  s.client.surrounding().clientActs();
   if (!s.client.sentDuringKey() || !s.handling.takesForwardedKeys) return FALSE;
   ibus_engine_forward_key_event(engine, keyval, keycode, state);
   return TRUE;
@@ -161,6 +162,16 @@ void reset(IBusEngine *engine) {
   s.controller.commitComposition(&s.client);
 }
 
+// The program changed the field under the word being composed (it emptied it, say): the word goes
+// with the text it belonged to, instead of going on in whatever the field holds now.
+void dropComposition(EngineState &s) {
+  VupaSession &session = s.controller.session();
+  if (session.shownPreedit().empty() || session.voiceFlow().statusShown()) return;
+  session.showPreedit("", s.client);
+  session.forgetTyping();
+  session.refreshHint(&s.client);
+}
+
 void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint anchor) {
   EngineState &s = stateOf(engine);
   s.sentText = ibus_text_get_text(text);
@@ -168,6 +179,7 @@ void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint 
   s.sentAnchor = anchor;
   s.clientSentText = true;
   s.client.surrounding().set(s.sentText, cursor, anchor);
+  if (s.client.surrounding().changedUnderPreedit()) dropComposition(s);
   IBUS_ENGINE_CLASS(zelvan_engine_parent_class)->set_surrounding_text(engine, text, cursor, anchor);
 }
 

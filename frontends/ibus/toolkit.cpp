@@ -29,9 +29,12 @@ ClientHandling clientHandlingFor(std::string_view client, guint capabilities) {
   }
   // Commit mode for everyone else. IBus's GTK input modules ("gtk-im", "gtk3-im", "gtk4-im",
   // then ":" and the program's name; browsers type through them too) say that they commit the
-  // preedit themselves (ClientCommitPreedit) and do so on a reset and on a focus out, also to
-  // another application, so the daemon stays out of it. For XIM programs and other clients the
-  // daemon commits a visible preedit on a reset and a focus out, so that a word is never lost.
+  // preedit themselves (ClientCommitPreedit) and do so on a focus out, also to another
+  // application, and GTK 3's on the click that resets, so the daemon stays out of it. GTK 4's
+  // (IBus 1.5.27) only drops the preedit on a click's reset; the engine cannot make up for it:
+  // the caret has moved by the time it hears of the reset, and its commit would land there. For
+  // XIM programs and other clients the daemon commits a visible preedit on a reset and a focus
+  // out, so that a word is never lost.
   return {};
 }
 

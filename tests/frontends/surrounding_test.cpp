@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/utf.h"
 
 namespace zelvan {
@@ -134,6 +136,112 @@ INSTANTIATE_TEST_SUITE_P(
                     {3, 0}},
         ReplaceCase{
             "RangePastTheEnd", field("ab", 2, 2), {1, 99}, "c", Deletion{-1, 1}, "ac", {2, 0}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// What happens to the field, in order: the engine commits text (replacing range), the client
+// reports its text with the preedit the engine shows at that moment, the client acts on a key by
+// itself, or the field loses the focus.
+struct Step {
+  enum { commit, report, keyToClient, focusOut } kind;
+  const char *text = "";
+  VupaRange range = VupaRange::none();
+  std::uint32_t cursor = 0, anchor = 0;
+  const char *preedit = "";
+};
+
+Step committed(const char *text, VupaRange range = VupaRange::none()) {
+  return {Step::commit, text, range};
+}
+Step reported(const char *text, std::uint32_t cursor, const char *preedit = "",
+              std::optional<std::uint32_t> anchor = std::nullopt) {
+  return {Step::report, text, VupaRange::none(), cursor, anchor.value_or(cursor), preedit};
+}
+
+struct ChangeCase {
+  const char *name;
+  std::vector<Step> steps;
+  bool changed;  // after the last report
+};
+
+void PrintTo(const ChangeCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
+class SurroundingChange : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(SurroundingChange, TellsAFieldChangedUnderThePreeditFromALateReport) {
+  SurroundingText s = field("xin ", 4, 4);
+  for (const Step &step : GetParam().steps) {
+    if (step.kind == Step::commit) {
+      s.replace(step.range, step.text);
+    } else if (step.kind == Step::report) {
+      s.setPreedit(step.preedit);
+      s.set(step.text, step.cursor, step.anchor);
+    } else if (step.kind == Step::keyToClient) {
+      s.clientActs();
+    } else {
+      s.forget();
+    }
+  }
+  EXPECT_EQ(s.changedUnderPreedit(), GetParam().changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SurroundingChange,
+    ::testing::Values(
+        ChangeCase{"EmptiedAfterShowingTheCommit",
+                   {committed("chào "), reported("xin chào ", 9), reported("", 0, "người")},
+                   true},
+        ChangeCase{"OtherTextInItsPlace",
+                   {committed("chào "), reported("xin chào ", 9), reported("hello", 5, "người")},
+                   true},
+        // Reports sent before the client applied the commit prove nothing.
+        ChangeCase{"NeverShowedTheCommit",
+                   {committed("chào "), reported("xin ", 4, "người"), reported("", 0, "người")},
+                   false},
+        ChangeCase{"NothingComposed",
+                   {committed("chào "), reported("xin chào ", 9), reported("", 0)},
+                   false},
+        // Once concluded, the field is the new reference.
+        ChangeCase{"ConcludedOnce",
+                   {committed("chào "), reported("xin chào ", 9), reported("", 0, "người"),
+                    reported("x", 1, "người")},
+                   false},
+        ChangeCase{
+            "ThePreeditCountedInTheText",
+            {committed("chào "), reported("xin chào ", 9), reported("xin chào ngư", 12, "người")},
+            false},
+        // An inline completion selected after the caret, the cursor at its end.
+        ChangeCase{"CompletionSelectedAfterTheCommit",
+                   {committed("chào "), reported("xin chào ", 9),
+                    reported("xin chào bạn", 12, "người", 9)},
+                   false},
+        // The engine took its commit back into the preedit: nothing of it is to be shown.
+        ChangeCase{"CommitTakenBackByTheEngine",
+                   {committed("chào "), reported("xin chào ", 9), committed("", {4, 5}),
+                    reported("xin ", 4, "chào")},
+                   false},
+        // Clients that send only the last characters before their cursor: enough of them to
+        // show the end of a long commit, or too few.
+        ChangeCase{"LongCommitCutByTheClient",
+                   {committed("một câu rất dài được đọc vào "),
+                    reported("ất dài được đọc vào ", 20), reported("", 0, "đây")},
+                   true},
+        ChangeCase{"CommitLongerThanWhatTheClientSends",
+                   {committed("một câu rất dài được đọc vào "), reported("c đọc vào ", 10),
+                    reported("", 0, "đây")},
+                   false},
+        // A Return let through to a text area that sends only its current line: the next word
+        // begins before the client applied it.
+        ChangeCase{"AKeyTheClientActsOn",
+                   {committed("chào "), reported("xin chào ", 9), Step{Step::keyToClient},
+                    reported("", 0, "tr")},
+                   false},
+        // Another field's text is no proof of anything.
+        ChangeCase{"AnotherField",
+                   {committed("chào "), reported("xin chào ", 9), Step{Step::focusOut},
+                    reported("", 0, "người")},
+                   false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

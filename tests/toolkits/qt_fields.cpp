@@ -1,8 +1,9 @@
-// A Qt 6 window with a one-line field and a text area, typed into through Qt's IBus input
-// context plugin by the toolkit tests. It reports on standard output, one line each: where its
-// fields are on the screen once it shows ("field NAME X Y WIDTH HEIGHT"), and the text of a field
-// whenever it changes ("text NAME TEXT", with backslash and line feed escaped). SIGUSR1 empties
-// the one-line field, as a web page empties a field it has sent.
+// A Qt 5 or Qt 6 window (the same source built against each) with a one-line field and a text
+// area, typed into through Qt's IBus input context plugin by the toolkit tests. It reports on
+// standard output, one line each: where its fields are on the screen once it shows ("field NAME
+// X Y WIDTH HEIGHT"), and the text of a field whenever it changes ("text NAME TEXT", with
+// backslash and line feed escaped). SIGUSR1 empties the one-line field, as a web page empties a
+// field it has sent.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTextEdit>
