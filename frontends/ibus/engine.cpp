@@ -57,9 +57,11 @@ EngineState &stateOf(IBusEngine *engine) {
   return *self(engine)->state;
 }
 
+// What ibus_engine_register_properties sends, with the list serialised only when it changed.
 void registerProperties(IBusEngine *engine) {
-  ibus_engine_register_properties(engine,
-                                  propListOf(propertiesOf(stateOf(engine).controller.menu())));
+  GVariant *list = serializedPropList(propertiesOf(stateOf(engine).controller.menu()));
+  ibus_service_emit_signal(IBUS_SERVICE(engine), nullptr, IBUS_INTERFACE_ENGINE,
+                           "RegisterProperties", g_variant_new("(v)", list), nullptr);
 }
 
 gboolean registerPropertiesLater(gpointer engine) {
@@ -71,8 +73,8 @@ gboolean registerPropertiesLater(gpointer engine) {
 
 // The panel shows the menu of the engine that gained the focus. Building and sending it costs
 // more than a key, and the first key typed in the field is often already waiting: the menu goes
-// out once the main loop has nothing more urgent. ibus-daemon focuses the engine on its
-// placeholder context and then on the next field in one go; both get one registration.
+// out once the main loop has nothing more urgent. When ibus-daemon focuses the engine on its
+// placeholder context and then on the next field in one go, one registration serves both.
 void registerPropertiesSoon(IBusEngine *engine) {
   EngineState &s = stateOf(engine);
   if (s.propertiesIdle) return;
