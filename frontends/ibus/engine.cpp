@@ -35,6 +35,7 @@ struct EngineState {
   // A word its toolkit dropped with the window's focus, for the input context that had it.
   std::string keptContext;
   std::string keptWord;
+  guint propertiesIdle = 0;  // a registration of the menu waits for the keys already sent
   NotificationCenter::Token settingsObserver;
 };
 
@@ -56,9 +57,28 @@ EngineState &stateOf(IBusEngine *engine) {
   return *self(engine)->state;
 }
 
+// What ibus_engine_register_properties sends, with the list serialised only when it changed.
 void registerProperties(IBusEngine *engine) {
-  ibus_engine_register_properties(engine,
-                                  propListOf(propertiesOf(stateOf(engine).controller.menu())));
+  GVariant *list = serializedPropList(propertiesOf(stateOf(engine).controller.menu()));
+  ibus_service_emit_signal(IBUS_SERVICE(engine), nullptr, IBUS_INTERFACE_ENGINE,
+                           "RegisterProperties", g_variant_new("(v)", list), nullptr);
+}
+
+gboolean registerPropertiesLater(gpointer engine) {
+  EngineState &s = stateOf(IBUS_ENGINE(engine));
+  s.propertiesIdle = 0;
+  if (s.active) registerProperties(IBUS_ENGINE(engine));
+  return G_SOURCE_REMOVE;
+}
+
+// The panel shows the menu of the engine that gained the focus. Building and sending it costs
+// more than a key, and the first key typed in the field is often already waiting: the menu goes
+// out once the main loop has nothing more urgent. When ibus-daemon focuses the engine on its
+// placeholder context and then on the next field in one go, one registration serves both.
+void registerPropertiesSoon(IBusEngine *engine) {
+  EngineState &s = stateOf(engine);
+  if (s.propertiesIdle) return;
+  s.propertiesIdle = g_idle_add_full(G_PRIORITY_LOW, registerPropertiesLater, engine, nullptr);
 }
 
 // Asks the client to send its surrounding text, now and after every change: once while the
@@ -89,7 +109,7 @@ void activate(IBusEngine *engine) {
   requestSurroundingText(engine);
   assumeSentSurroundingText(engine);
   s.controller.activateServer(&s.client);
-  registerProperties(engine);
+  registerPropertiesSoon(engine);
 }
 
 void deactivate(IBusEngine *engine) {
@@ -213,6 +233,7 @@ void destroy(IBusObject *object) {
   IBusEngine *engine = IBUS_ENGINE(object);
   if (self(engine)->state) {
     deactivate(engine);
+    if (guint idle = stateOf(engine).propertiesIdle) g_source_remove(idle);
     delete self(engine)->state;
     self(engine)->state = nullptr;
   }

@@ -89,4 +89,17 @@ IBusPropList *propListOf(const std::vector<MenuProperty> &properties) {
   return list;
 }
 
+GVariant *serializedPropList(const std::vector<MenuProperty> &properties) {
+  static std::vector<MenuProperty> last;
+  static GVariant *serialized = nullptr;
+  if (serialized && properties == last) return serialized;
+  IBusPropList *list = propListOf(properties);
+  g_object_ref_sink(list);
+  if (serialized) g_variant_unref(serialized);
+  serialized = g_variant_ref_sink(ibus_serializable_serialize(IBUS_SERIALIZABLE(list)));
+  g_object_unref(list);
+  last = properties;
+  return serialized;
+}
+
 }  // namespace zelvan

@@ -34,4 +34,9 @@ std::optional<VupaMenuAction> actionOfProperty(const VupaMenu &menu, std::string
 // A new floating property list for IBus.
 IBusPropList *propListOf(const std::vector<MenuProperty> &properties);
 
+// The property list as the RegisterProperties signal carries it, owned by this function. The
+// panel is sent the menu at every focus change, and serialising it costs more than a key; the
+// menu seldom changes, so the last one serialised is kept and given again while it is the same.
+GVariant *serializedPropList(const std::vector<MenuProperty> &properties);
+
 }  // namespace zelvan

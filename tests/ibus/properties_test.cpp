@@ -48,6 +48,28 @@ TEST(MenuProperties, ANoticeLeadsTheMenuAndRunsNothing) {
   EXPECT_EQ(propertiesOf(buildMenu(VupaSettings{}))[0].key, "pickTelex");
 }
 
+// What the panel receives: the check marks of the latest menu, also when the list sent before
+// it is given again from the serialised copy.
+bool vniCheckedIn(GVariant *serialized) {
+  auto *list = IBUS_PROP_LIST(ibus_serializable_deserialize(serialized));
+  g_object_ref_sink(list);
+  IBusProperty *vni = ibus_prop_list_get(list, 1);
+  bool checked = ibus_property_get_state(vni) == PROP_STATE_CHECKED;
+  g_object_unref(list);
+  return checked;
+}
+
+TEST(MenuProperties, TheSerialisedListFollowsTheMenu) {
+  VupaSettings vni;
+  vni.vni = true;
+  auto telexList = propertiesOf(buildMenu(VupaSettings{}));
+  auto vniList = propertiesOf(buildMenu(vni));
+  EXPECT_FALSE(vniCheckedIn(serializedPropList(telexList)));
+  EXPECT_EQ(serializedPropList(telexList), serializedPropList(telexList));
+  EXPECT_TRUE(vniCheckedIn(serializedPropList(vniList)));
+  EXPECT_FALSE(vniCheckedIn(serializedPropList(telexList)));
+}
+
 struct ActivationCase {
   const char *name;
   const char *key;
