@@ -1,5 +1,7 @@
 #include "host/learn.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zelvan/vupa.h>
 
 #include <atomic>
@@ -65,8 +67,15 @@ State &state() {
   return s;
 }
 
+// The saves' thread runs at a lower priority, so that a save yields the processor to the keys
+// typed meanwhile (which share it with the application and the bus) instead of delaying them.
 SerialQueue &queue() {
   static SerialQueue q(appId(".learn"));
+  static const bool lowered = [] {
+    q.async([] { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10); });
+    return true;
+  }();
+  (void)lowered;
   return q;
 }
 

@@ -46,7 +46,7 @@ ZelvanEngine::ZelvanEngine(fcitx::Instance *instance)
                             fcitx::EventWatcherPhase::Default, [this](fcitx::Event &event) {
                               auto &icEvent = static_cast<fcitx::InputContextEvent &>(event);
                               ContextState &state = stateOf(*icEvent.inputContext());
-                              if (state.active) state.client.takeSurroundingText();
+                              if (state.active) state.client.surroundingTextChanged();
                             }));
 }
 
@@ -102,7 +102,7 @@ void ZelvanEngine::deactivate(const fcitx::InputMethodEntry &, fcitx::InputConte
   if (state.active) {
     state.controller.deactivateServer(&state.client);
     state.active = false;
-    state.client.surrounding().forget();
+    state.client.forgetSurroundingText();
   }
   pump_.rearm();
 }

@@ -59,38 +59,47 @@ GlibPump::~GlibPump() {
 void GlibPump::rearm() {
   if (!owned_ || dispatching_) return;
   g_main_context_prepare(context_, &priority_);
-  std::vector<GPollFD> previous = fds_;
-  fds_.resize(std::max<std::size_t>(fds_.size(), 4));
+  polled_.resize(std::max<std::size_t>(polled_.size(), 4));
   gint timeout = -1;
   gint count;
-  while ((count = g_main_context_query(context_, priority_, &timeout, fds_.data(),
-                                       static_cast<gint>(fds_.size()))) >
-         static_cast<gint>(fds_.size())) {
-    fds_.resize(static_cast<std::size_t>(count));
+  while ((count = g_main_context_query(context_, priority_, &timeout, polled_.data(),
+                                       static_cast<gint>(polled_.size()))) >
+         static_cast<gint>(polled_.size())) {
+    polled_.resize(static_cast<std::size_t>(count));
   }
-  fds_.resize(static_cast<std::size_t>(count));
-  watch(previous);
-  if (timeout < 0) {
-    timer_->setEnabled(false);
-  } else {
-    timer_->setTime(fcitx::now(CLOCK_MONOTONIC) + std::uint64_t(timeout) * 1000);
-    timer_->setOneShot();
-  }
+  polled_.resize(static_cast<std::size_t>(count));
+  watch();
+  armTimer(timeout);
 }
 
-void GlibPump::watch(const std::vector<GPollFD> &previous) {
-  for (GPollFD &fd : fds_) fd.revents = 0;
-  if (sameWatches(fds_, previous) && watches_.size() == fds_.size()) return;
-  watches_.clear();
-  for (std::size_t i = 0; i < fds_.size(); ++i) {
-    watches_.push_back(
-        loop_.addIOEvent(fds_[i].fd, flagsOf(fds_[i].events),
-                         [this, i](fcitx::EventSourceIO *, int, fcitx::IOEventFlags flags) {
-                           if (i < fds_.size()) fds_[i].revents = eventsOf(flags);
-                           dispatch();
-                           return true;
-                         }));
+void GlibPump::watch() {
+  if (!sameWatches(polled_, fds_) || watches_.size() != polled_.size()) {
+    fds_.swap(polled_);
+    watches_.clear();
+    for (std::size_t i = 0; i < fds_.size(); ++i) {
+      watches_.push_back(
+          loop_.addIOEvent(fds_[i].fd, flagsOf(fds_[i].events),
+                           [this, i](fcitx::EventSourceIO *, int, fcitx::IOEventFlags flags) {
+                             if (i < fds_.size()) fds_[i].revents = eventsOf(flags);
+                             dispatch();
+                             return true;
+                           }));
+    }
   }
+  for (GPollFD &fd : fds_) fd.revents = 0;
+}
+
+void GlibPump::armTimer(gint timeout) {
+  if (timeout < 0) {
+    if (timer_->isEnabled()) timer_->setEnabled(false);
+    return;
+  }
+  std::uint64_t due = fcitx::now(CLOCK_MONOTONIC) + std::uint64_t(timeout) * 1000;
+  // A timer armed for sooner only wakes the pump early, which then arms it again: most keys
+  // leave it as it is.
+  if (timer_->isEnabled() && timer_->time() <= due) return;
+  timer_->setTime(due);
+  timer_->setOneShot();
 }
 
 void GlibPump::dispatch() {

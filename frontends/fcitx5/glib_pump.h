@@ -27,14 +27,17 @@ class GlibPump {
 
  private:
   void dispatch();
-  // Watches the file descriptors of fds_, unless the watches already are for them.
-  void watch(const std::vector<GPollFD> &previous);
+  // Watches the file descriptors just polled, unless the watches already are for them.
+  void watch();
+  // Wakes the pump when the context's next timeout (in milliseconds; none when negative) ends.
+  void armTimer(gint timeout);
 
   fcitx::EventLoop &loop_;
   GMainContext *context_;
   bool owned_ = false;
   bool dispatching_ = false;
-  std::vector<GPollFD> fds_;
+  std::vector<GPollFD> fds_;     // what the watches are for, and their events after a poll
+  std::vector<GPollFD> polled_;  // what the context asked to poll last
   std::vector<std::unique_ptr<fcitx::EventSourceIO>> watches_;
   std::unique_ptr<fcitx::EventSourceTime> timer_;    // the context's next timeout
   std::unique_ptr<fcitx::EventSourceTime> rearmer_;  // re-arms after a dispatch

@@ -3,6 +3,8 @@
 #include <fcitx/inputpanel.h>
 #include <fcitx/text.h>
 
+#include <utility>
+
 #include "platform/utf.h"
 
 namespace zelvan {
@@ -20,8 +22,18 @@ void FcitxTextClient::takeSurroundingText() {
   surrounding_.set(sent.text(), sent.cursor(), sent.anchor());
 }
 
+SurroundingText &FcitxTextClient::surrounding() {
+  if (std::exchange(sentTextUnread_, false)) takeSurroundingText();
+  return surrounding_;
+}
+
+void FcitxTextClient::forgetSurroundingText() {
+  sentTextUnread_ = false;
+  surrounding_.forget();
+}
+
 void FcitxTextClient::assumeSurroundingText() {
-  if (surrounding_.known() || !givesSurroundingText()) return;
+  if (surrounding().known() || !givesSurroundingText()) return;
   if (context_.surroundingText().isValid()) {
     takeSurroundingText();
   } else {
@@ -30,7 +42,7 @@ void FcitxTextClient::assumeSurroundingText() {
 }
 
 void FcitxTextClient::insertText(std::string_view text, VupaRange replacement) {
-  auto deletion = surrounding_.replace(replacement, text);
+  auto deletion = surrounding().replace(replacement, text);
   showPreedit({});
   if (deletion) {
     context_.deleteSurroundingText(deletion->offset, deletion->count);
@@ -43,6 +55,7 @@ void FcitxTextClient::insertText(std::string_view text, VupaRange replacement) {
 }
 
 void FcitxTextClient::setMarkedText(std::string_view text, VupaRange selection, VupaRange) {
+  // The preedit is kept apart from the text, which need not be read for it.
   surrounding_.setPreedit(text);
   auto caret = static_cast<int>(text.size());
   if (selection.found() && selection.location >= 0) {

@@ -22,11 +22,13 @@ class FcitxTextClient final : public VupaTextClient {
  public:
   explicit FcitxTextClient(fcitx::InputContext &context) : context_(context) {}
 
-  SurroundingText &surrounding() { return surrounding_; }
-  // Takes the surrounding text fcitx5 holds for the context, when the client gives it.
-  void takeSurroundingText();
+  // The client sent its text again. Most keys need none of it, so it is read from the context
+  // only when the session next asks for the text or changes it.
+  void surroundingTextChanged() { sentTextUnread_ = true; }
   // A client that gives its text but has sent none yet has an empty field.
   void assumeSurroundingText();
+  // The field lost the focus: its text is no longer known.
+  void forgetSurroundingText();
 
   // Whether the client was sent a commit, a deletion or a preedit since the key began. Such a
   // key, when it must also reach the application, has to be forwarded behind them.
@@ -37,10 +39,10 @@ class FcitxTextClient final : public VupaTextClient {
 
   void insertText(std::string_view text, VupaRange replacement) override;
   void setMarkedText(std::string_view text, VupaRange selection, VupaRange replacement) override;
-  VupaRange selectedRange() override { return surrounding_.selectedRange(); }
-  VupaRange markedRange() override { return surrounding_.markedRange(); }
+  VupaRange selectedRange() override { return surrounding().selectedRange(); }
+  VupaRange markedRange() override { return surrounding().markedRange(); }
   std::optional<std::string> substring(VupaRange range) override {
-    return surrounding_.substring(range);
+    return surrounding().substring(range);
   }
   Rect caretRect() override;
   bool isSecure() override;
@@ -55,12 +57,17 @@ class FcitxTextClient final : public VupaTextClient {
   };
   void showPreedit(const Preedit &preedit);
   bool givesSurroundingText() const;
+  // The model of the field's text, with what the client sent last read into it.
+  SurroundingText &surrounding();
+  // Takes the surrounding text fcitx5 holds for the context, when the client gives it.
+  void takeSurroundingText();
 
   fcitx::InputContext &context_;
   SurroundingText surrounding_;
   Preedit shownPreedit_;
   bool hintShown_ = false;
   bool sentDuringKey_ = false;
+  bool sentTextUnread_ = false;
 };
 
 }  // namespace zelvan
