@@ -192,7 +192,7 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
     return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // anfa, not ần
   if (w.autolang && may_read_foreign(w)) {
     char other[VUPA_TEXT_SIZE];
-    v_render_lower(&w.s, !w.old_style, other, sizeof other);
+    render_segmented(w.s, w.seg, !w.old_style, false, other, sizeof other);
     if (want && w.english)
       out.ambiguous =
           dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);

@@ -113,4 +113,13 @@ inline Segments segment(const v_syllable &s) {
   return {start, end, ok};
 }
 
+// The syllable calls for a syllable whose segments are known (seg is segment(s)): the analysis of
+// a word segments it once per key instead of once per call.
+int tone_pos(const v_syllable &s, Segments seg, int old_style);
+size_t render_segmented(const v_syllable &s, Segments seg, int old_style, bool with_case, char *buf,
+                        size_t size);
+int valid_segmented(const v_syllable &s, Segments seg);
+// v_normalize, answering the segments of the result.
+Segments normalize(v_syllable &s);
+
 }  // namespace zelvan

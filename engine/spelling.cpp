@@ -189,19 +189,23 @@ bool unmarked(const v_syllable &s, int end) {
 
 }  // namespace
 
-extern "C" int v_valid(const v_syllable *s) {
-  if (!s || s->count <= 0 || s->count > V_MAX_LETTERS) return 0;
-  auto [start, end, ok] = segment(*s);
-  if (!ok || has_foreign_letter(*s) || has_stray_stroke(*s)) return 0;
-  uint64_t onset = key_of(*s, 0, start), nucleus = key_of(*s, start, end);
-  uint64_t coda = key_of(*s, end, s->count);
+int zelvan::valid_segmented(const v_syllable &s, Segments seg) {
+  if (s.count <= 0 || s.count > V_MAX_LETTERS) return 0;
+  auto [start, end, ok] = seg;
+  if (!ok || has_foreign_letter(s) || has_stray_stroke(s)) return 0;
+  uint64_t onset = key_of(s, 0, start), nucleus = key_of(s, start, end);
+  uint64_t coda = key_of(s, end, s.count);
   if (!in_list(kSortedOnsets, onset) || !in_list(kSortedCodas, coda)) return 0;
   const NucleusKey *n = find_nucleus(nucleus);
   if (!n) return 0;
   bool has_coda = key_length(coda) > 0;
   if ((n->kind == kOpen && has_coda) || (n->kind == kClosed && !has_coda)) return 0;
-  if (!coda_fits(onset, nucleus, coda, s->tone)) return 0;
-  return onset_fits(onset, s->letters[start].base) ? 1 : 0;
+  if (!coda_fits(onset, nucleus, coda, s.tone)) return 0;
+  return onset_fits(onset, s.letters[start].base) ? 1 : 0;
+}
+
+extern "C" int v_valid(const v_syllable *s) {
+  return s ? valid_segmented(*s, segment(*s)) : 0;
 }
 
 extern "C" int v_plausible(const v_syllable *s) {
