@@ -86,9 +86,18 @@ constexpr std::array<uint64_t, N> sorted(std::array<uint64_t, N> keys) {
   return keys;
 }
 
+// The last entry not above the key, by halving without branches (the lists are short).
+template <typename T, size_t N, typename Key>
+const T &last_not_above(const std::array<T, N> &sorted_list, uint64_t key, Key key_of_entry) {
+  const T *base = sorted_list.data();
+  for (size_t n = N; n > 1; n -= n / 2)
+    base = key_of_entry(base[n / 2]) <= key ? base + n / 2 : base;
+  return *base;
+}
+
 template <size_t N>
 bool in_list(const std::array<uint64_t, N> &sorted_keys, uint64_t key) {
-  return std::binary_search(sorted_keys.begin(), sorted_keys.end(), key);
+  return last_not_above(sorted_keys, key, [](uint64_t k) { return k; }) == key;
 }
 
 constexpr auto kOnsetCodes = keys_of(kOnsets);
@@ -110,9 +119,9 @@ constexpr auto kNucleusKeys = []() consteval {
 ();
 
 const NucleusKey *find_nucleus(uint64_t key) {
-  auto it = std::lower_bound(kNucleusKeys.begin(), kNucleusKeys.end(), key,
-                             [](const NucleusKey &n, uint64_t k) { return n.key < k; });
-  return it != kNucleusKeys.end() && it->key == key ? &*it : nullptr;
+  const NucleusKey &n =
+      last_not_above(kNucleusKeys, key, [](const NucleusKey &e) { return e.key; });
+  return n.key == key ? &n : nullptr;
 }
 
 bool has_foreign_letter(const v_syllable &s) {
