@@ -28,9 +28,14 @@ size_t PrefixFilter::index_of(const char *key, size_t n) {
 }
 
 void PrefixFilter::add(const char *key, size_t length) {
+  // The numbers of the key's prefixes, each from the one before.
   size_t n = length < kDepth ? length : kDepth;
-  for (size_t i = 1; i <= n; ++i) set(begins_, index_of(key, i));
-  if (length < kDepth) set(whole_, index_of(key, length));
+  size_t index = 0, weight = 1;
+  for (size_t i = 0; i < n; ++i, weight *= kSymbols) {
+    index += symbol(key[i]) * weight;
+    set(begins_, index);
+  }
+  if (length < kDepth) set(whole_, index);
 }
 
 bool PrefixFilter::may_hold(const char *key, size_t length) const {
