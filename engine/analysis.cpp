@@ -80,16 +80,16 @@ void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {
   c.view_generation = dict_generation();
   ++c.view_serial;
   c.view_ready = true;
-  compose_finish(c.state, w.s);
+  w.seg = compose_finish(c.state, w.s);
   w.st = c.state.st;
-  size_t length = v_render(&w.s, w.old_style, w.reading, sizeof w.reading);
+  size_t length = render_segmented(w.s, w.seg, w.old_style, true, w.reading, sizeof w.reading);
   if (w.shape == kShapeLower) {  // no capital among the keys: no capital in the reading either
     std::memcpy(w.reading_lower, w.reading, length + 1);
   } else {
-    v_render_lower(&w.s, w.old_style, w.reading_lower, sizeof w.reading_lower);
+    render_segmented(w.s, w.seg, w.old_style, false, w.reading_lower, sizeof w.reading_lower);
   }
   w.changed = std::strcmp(w.reading, w.keys) != 0;
-  w.valid = v_valid(&w.s);
+  w.valid = valid_segmented(w.s, w.seg);
   w.english = dict_has(kTableEnglish, w.keys_lower);
 }
 

@@ -3,6 +3,7 @@
 // decisions on the composing text and on the commit read the same analysis.
 #pragma once
 
+#include "letters.h"
 #include "pipeline.h"
 
 namespace zelvan {
@@ -24,8 +25,8 @@ struct ComposeState {
 void compose_start(ComposeState &c, int strict);
 // Applies one more key of the word in the typing method.
 void compose_key(ComposeState &c, int method, char key);
-// The syllable the keys composed so far make as a finished word.
-void compose_finish(const ComposeState &c, v_syllable &out);
+// The syllable the keys composed so far make as a finished word, and its segments.
+Segments compose_finish(const ComposeState &c, v_syllable &out);
 
 struct WordView {
   const vupa_engine *e;
@@ -33,6 +34,7 @@ struct WordView {
   char keys_lower[VUPA_KEYS_SIZE];  // KL: K with A-Z lower-cased
   int count;                        // keys in K
   v_syllable s;                     // S: the composed syllable
+  Segments seg;                     // its onset, nucleus and coda
   vupa_compose_stats st;
   char reading[VUPA_TEXT_SIZE];        // R: S rendered in the configured style
   char reading_lower[VUPA_TEXT_SIZE];  // RL: R lower case, configured style

@@ -272,15 +272,16 @@ struct Composer {
   }
 
   // A final ươ after a consonant loses the horn on its u: thuơ, so that a tone gives thuở.
-  void finish() {
-    v_normalize(&s);
+  Segments finish() {
+    Segments seg = normalize(s);
     int n = s.count;
-    if (n < 3) return;
+    if (n < 3) return seg;
     v_letter &u = s.letters[n - 2];
     const v_letter &o = s.letters[n - 1];
     bool final_uo =
         u.base == 'u' && u.mark == V_MARK_HORN && o.base == 'o' && o.mark == V_MARK_HORN;
     if (final_uo && !is_vowel(s.letters[n - 3])) u.mark = 0;
+    return seg;  // the u is still a vowel
   }
 };
 
@@ -310,10 +311,10 @@ void compose_key(ComposeState &c, int method, char key) {
   c.st.prev_key = static_cast<unsigned char>(lower_key(key));
 }
 
-void compose_finish(const ComposeState &c, v_syllable &out) {
+Segments compose_finish(const ComposeState &c, v_syllable &out) {
   out = c.s;
   vupa_compose_stats st = c.st;
-  Composer{out, st, c.st.strict != 0}.finish();
+  return Composer{out, st, c.st.strict != 0}.finish();
 }
 
 }  // namespace zelvan

@@ -176,15 +176,23 @@ bool seen_as_typed(const WordView &w) {
          dict_raw_count(kTableFrequencies, w.reading_lower) == 0;
 }
 
+// Whether the keys can win as a foreign word at all: vupa_english_wins answers no for keys that
+// are neither an English word nor in the user's own usage, and the steps around it then change
+// nothing either. Most Vietnamese words are such keys, and this spares them the weighing.
+bool may_read_foreign(const WordView &w) {
+  bool learn = w.e->options & VUPA_OPT_LEARN;
+  return w.english || (learn && dict_count(kTablePersonal, w.keys_lower) > 0);
+}
+
 // A valid reading that differs from the keys: Vietnamese unless the foreign reading wins.
 void decide_changed(const WordView &w, Decision &out, bool want) {
   if (w.autolang && w.english && w.st.mark_later && !w.st.mark_adjacent)
     return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // data, not dât
   if (w.autolang && !w.english && seen_as_typed(w))
     return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // anfa, not ần
-  if (w.autolang) {
+  if (w.autolang && may_read_foreign(w)) {
     char other[VUPA_TEXT_SIZE];
-    v_render_lower(&w.s, !w.old_style, other, sizeof other);
+    render_segmented(w.s, w.seg, !w.old_style, false, other, sizeof other);
     if (want && w.english)
       out.ambiguous =
           dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);

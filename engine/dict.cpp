@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+#include "prefix_filter.h"
+
 using namespace zelvan;
 
 namespace zelvan {
@@ -30,6 +32,13 @@ constexpr char kLetters[] = {kTableSyllables,
 constexpr size_t kFirstCapacity = 1024;
 Table g_tables[sizeof kLetters - 1];
 uint64_t g_generation = 0;
+// The English table is looked up with the keys of every word being typed, most of them no English
+// word: what its keys begin with answers most of those lookups without a probe.
+PrefixFilter g_english_prefixes;
+
+PrefixFilter *prefixes_of(const Table &t) {
+  return &t == table_of(kTableEnglish) ? &g_english_prefixes : nullptr;
+}
 
 constexpr uint32_t kFnvBasis = 0x811C9DC5u;
 
@@ -162,6 +171,7 @@ KeyHash hash_of(const char *key) {
 const Table *lookup_hashed(int letter, const char *key, KeyHash k, long *slot) {
   const Table *t = table_of(letter);
   *slot = -1;
+  if (letter == kTableEnglish && !g_english_prefixes.may_hold(key, k.length)) return nullptr;
   if (t && t->size > 0 && k.length > 0) {
     size_t i = probe_from(*t, key, k.length, k.hash);
     if (t->slots[i].key) *slot = static_cast<long>(i);
@@ -211,6 +221,7 @@ long insert_key(Table &t, const char *key, size_t len) {
   char *copy = store_key(t, key, len);
   if (!copy) return -1;
   t.slots[slot] = Slot{copy, nullptr, 0, static_cast<uint32_t>(len)};
+  if (PrefixFilter *prefixes = prefixes_of(t)) prefixes->add(key, len);
   t.size++;
   ++g_generation;
   return static_cast<long>(slot);
@@ -361,6 +372,7 @@ void dict_clear(int letter) {
     }
   }
   *t = Table{};
+  if (PrefixFilter *prefixes = zelvan::prefixes_of(*t)) prefixes->clear();
   t->spare = spare;
   t->spare_keys = spare_keys;
   ++zelvan::g_generation;

@@ -81,32 +81,11 @@ inline constexpr Nucleus kNuclei[] = {
     {"ươu", kOpen},  {"uya", kOpen},  {"uyê", kClosed}, {"uyu", kOpen}, {"ôô", kClosed},
 };
 
-// Short spelling strings packed into one integer so that list lookups compare integers; strings
-// longer than 7 bytes pack to a value no list holds.
-constexpr uint64_t pack(std::string_view text) {
-  if (text.size() > 7) return ~uint64_t{0};
-  uint64_t v = uint64_t{text.size()} << 56;
-  for (size_t i = 0; i < text.size(); ++i)
-    v |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-  return v;
-}
-
-template <size_t N>
-constexpr std::array<uint64_t, N> pack_all(const std::string_view (&list)[N]) {
-  std::array<uint64_t, N> out{};
-  for (size_t i = 0; i < N; ++i) out[i] = pack(list[i]);
-  return out;
-}
-
-inline constexpr auto kOnsetKeys = pack_all(kOnsets);
-inline constexpr auto kCodaKeys = pack_all(kCodas);
-
 // Plain rendering of letters [first, end) into a small string (no tone, lower case).
 struct Plain {
   char text[V_MAX_LETTERS * 2 + 1];
   size_t size;
   std::string_view view() const { return {text, size}; }
-  uint64_t key() const { return pack(view()); }
 };
 Plain plain_of(const v_syllable &s, int first, int end);
 
@@ -133,5 +112,14 @@ inline Segments segment(const v_syllable &s) {
   }
   return {start, end, ok};
 }
+
+// The syllable calls for a syllable whose segments are known (seg is segment(s)): the analysis of
+// a word segments it once per key instead of once per call.
+int tone_pos(const v_syllable &s, Segments seg, int old_style);
+size_t render_segmented(const v_syllable &s, Segments seg, int old_style, bool with_case, char *buf,
+                        size_t size);
+int valid_segmented(const v_syllable &s, Segments seg);
+// v_normalize, answering the segments of the result.
+Segments normalize(v_syllable &s);
 
 }  // namespace zelvan

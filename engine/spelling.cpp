@@ -8,38 +8,120 @@ using namespace zelvan;
 
 namespace {
 
-// The spelling lists sorted, so that a lookup is a binary search: validity is checked on every
-// key.
+// Letters as one byte each, told apart as their plain forms are: ASCII as itself, đ ă â ê ô ơ ư
+// as bytes from 0x80 on, and any other form as 0xFF, which no spelling list holds. Spelling
+// strings packed from these bytes compare in one step without writing the letters out as UTF-8:
+// validity is checked on every key.
+constexpr uint8_t code_of_cp(uint32_t cp) {
+  constexpr char16_t kMarked[] = u"đăâêôơư";
+  for (uint8_t i = 0; kMarked[i]; ++i)
+    if (kMarked[i] == cp) return static_cast<uint8_t>(0x80 + i);
+  return cp < 0x80 ? static_cast<uint8_t>(cp) : 0xFF;
+}
+
+// The code of each row of vowel forms.
+constexpr auto kRowCodes = [] {
+  std::array<uint8_t, std::size(kVowelForms)> codes{};
+  for (size_t row = 0; row < codes.size(); ++row) codes[row] = code_of_cp(kVowelForms[row][0]);
+  return codes;
+}();
+
+// As code_of_cp(letter_cp(l, 0)), in a few steps.
+uint8_t code_of(const v_letter &l) {
+  if (l.mark == V_MARK_STROKE) return code_of_cp(kDStroke);
+  int row = vowel_row(l.base, l.mark);
+  if (row >= 0) return kRowCodes[static_cast<size_t>(row)];
+  return l.base < 0x80 ? l.base : 0xFF;
+}
+
+// A string of up to 7 codes: the codes from the lowest byte up, the count in the top byte.
+constexpr uint64_t kNoKey = ~uint64_t{0};  // more than 7 letters: no list holds such a string
+
+// The key of a spelling string as written in the lists (letters below U+0800).
+consteval uint64_t spelled(std::string_view utf8) {
+  uint64_t key = 0;
+  size_t n = 0;
+  for (size_t i = 0; i < utf8.size(); ++n) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    uint32_t cp = b;
+    if (b >= 0x80) cp = (b & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+    i += b < 0x80 ? 1 : 2;
+    key |= uint64_t{code_of_cp(cp)} << (8 * n);
+  }
+  return n > 7 ? kNoKey : key | uint64_t{n} << 56;
+}
+
+// The key of letters [first, end) of a syllable.
+uint64_t key_of(const v_syllable &s, int first, int end) {
+  int n = end - first;
+  if (n > 7) return kNoKey;
+  uint64_t key = uint64_t(n) << 56;
+  for (int i = 0; i < n; ++i) key |= uint64_t{code_of(s.letters[first + i])} << (8 * i);
+  return key;
+}
+
+size_t key_length(uint64_t key) {
+  return key >> 56;
+}
+
+// True when the string of key begins with the string of prefix.
+bool key_begins_with(uint64_t key, uint64_t prefix) {
+  size_t n = key_length(prefix);
+  if (prefix == kNoKey || n > key_length(key)) return false;
+  uint64_t mask = n == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * n);
+  return (key & mask) == (prefix & mask);
+}
+
+template <size_t N>
+consteval std::array<uint64_t, N> keys_of(const std::string_view (&list)[N]) {
+  std::array<uint64_t, N> out{};
+  for (size_t i = 0; i < N; ++i) out[i] = spelled(list[i]);
+  return out;
+}
+
+// The spelling lists sorted, so that a lookup is a binary search.
 template <size_t N>
 constexpr std::array<uint64_t, N> sorted(std::array<uint64_t, N> keys) {
   std::sort(keys.begin(), keys.end());
   return keys;
 }
 
-template <size_t N>
-bool in_list(const std::array<uint64_t, N> &sorted_keys, uint64_t key) {
-  return std::binary_search(sorted_keys.begin(), sorted_keys.end(), key);
+// The last entry not above the key, by halving without branches (the lists are short).
+template <typename T, size_t N, typename Key>
+const T &last_not_above(const std::array<T, N> &sorted_list, uint64_t key, Key key_of_entry) {
+  const T *base = sorted_list.data();
+  for (size_t n = N; n > 1; n -= n / 2)
+    base = key_of_entry(base[n / 2]) <= key ? base + n / 2 : base;
+  return *base;
 }
 
-constexpr auto kSortedOnsets = sorted(kOnsetKeys);
-constexpr auto kSortedCodas = sorted(kCodaKeys);
+template <size_t N>
+bool in_list(const std::array<uint64_t, N> &sorted_keys, uint64_t key) {
+  return last_not_above(sorted_keys, key, [](uint64_t k) { return k; }) == key;
+}
+
+constexpr auto kOnsetCodes = keys_of(kOnsets);
+constexpr auto kCodaCodes = keys_of(kCodas);
+constexpr auto kSortedOnsets = sorted(kOnsetCodes);
+constexpr auto kSortedCodas = sorted(kCodaCodes);
 
 struct NucleusKey {
   uint64_t key;
   NucleusKind kind;
 };
 
-constexpr auto kNucleusKeys = [] {
+constexpr auto kNucleusKeys = []() consteval {
   std::array<NucleusKey, std::size(kNuclei)> out{};
-  for (size_t i = 0; i < out.size(); ++i) out[i] = {pack(kNuclei[i].text), kNuclei[i].kind};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = {spelled(kNuclei[i].text), kNuclei[i].kind};
   std::sort(out.begin(), out.end(), [](auto &a, auto &b) { return a.key < b.key; });
   return out;
-}();
+}
+();
 
 const NucleusKey *find_nucleus(uint64_t key) {
-  auto it = std::lower_bound(kNucleusKeys.begin(), kNucleusKeys.end(), key,
-                             [](const NucleusKey &n, uint64_t k) { return n.key < k; });
-  return it != kNucleusKeys.end() && it->key == key ? &*it : nullptr;
+  const NucleusKey &n =
+      last_not_above(kNucleusKeys, key, [](const NucleusKey &e) { return e.key; });
+  return n.key == key ? &n : nullptr;
 }
 
 bool has_foreign_letter(const v_syllable &s) {
@@ -59,34 +141,35 @@ bool has_stray_stroke(const v_syllable &s) {
 
 // Tone and nucleus restrictions that depend on the coda. After the onset gi a nucleus ê stands for
 // iê, its i written once (giếng, giềng, giếc), so it takes the codas of iê.
-bool coda_fits(std::string_view onset, std::string_view nucleus, std::string_view coda,
-               uint32_t tone) {
-  if (onset == "gi" && nucleus == "ê") nucleus = "iê";
-  bool stop = coda == "c" || coda == "ch" || coda == "p" || coda == "t";
+bool coda_fits(uint64_t onset, uint64_t nucleus, uint64_t coda, uint32_t tone) {
+  if (onset == spelled("gi") && nucleus == spelled("ê")) nucleus = spelled("iê");
+  bool stop =
+      coda == spelled("c") || coda == spelled("ch") || coda == spelled("p") || coda == spelled("t");
   if (stop && tone != 0 && tone != 1 && tone != 5) return false;
   static constexpr std::string_view kPalatal[] = {"a", "ê", "i", "y", "oa", "uê", "uy"};
-  static constexpr auto kPalatalKeys = sorted(pack_all(kPalatal));
-  if ((coda == "ch" || coda == "nh") && !in_list(kPalatalKeys, pack(nucleus))) return false;
-  bool front_only = nucleus == "i" || nucleus == "y" || nucleus == "ê";
-  return !((coda == "c" || coda == "ng") && front_only);
+  static constexpr auto kPalatalKeys = sorted(keys_of(kPalatal));
+  if ((coda == spelled("ch") || coda == spelled("nh")) && !in_list(kPalatalKeys, nucleus))
+    return false;
+  bool front_only = nucleus == spelled("i") || nucleus == spelled("y") || nucleus == spelled("ê");
+  return !((coda == spelled("c") || coda == spelled("ng")) && front_only);
 }
 
 // Onset restrictions against the first letter of the nucleus.
-bool onset_fits(std::string_view onset, uint8_t first) {
+bool onset_fits(uint64_t onset, uint8_t first) {
   bool e_or_i = first == 'e' || first == 'i';
   bool front = e_or_i || first == 'y';
-  if (onset == "k") return front;
-  if (onset == "c") return !front;
-  if (onset == "gh" || onset == "ngh") return e_or_i;
-  if (onset == "g") return first != 'e';
-  if (onset == "ng") return !e_or_i;
-  if (onset == "qu") return first != 'u';
+  if (onset == spelled("k")) return front;
+  if (onset == spelled("c")) return !front;
+  if (onset == spelled("gh") || onset == spelled("ngh")) return e_or_i;
+  if (onset == spelled("g")) return first != 'e';
+  if (onset == spelled("ng")) return !e_or_i;
+  if (onset == spelled("qu")) return first != 'u';
   return true;
 }
 
-bool is_coda_prefix(std::string_view coda) {
-  for (std::string_view c : kCodas) {
-    if (c.substr(0, coda.size()) == coda) return true;
+bool is_coda_prefix(uint64_t coda) {
+  for (uint64_t c : kCodaCodes) {
+    if (key_begins_with(c, coda)) return true;
   }
   return false;
 }
@@ -115,19 +198,23 @@ bool unmarked(const v_syllable &s, int end) {
 
 }  // namespace
 
-extern "C" int v_valid(const v_syllable *s) {
-  if (!s || s->count <= 0 || s->count > V_MAX_LETTERS) return 0;
-  auto [start, end, ok] = segment(*s);
-  if (!ok || has_foreign_letter(*s) || has_stray_stroke(*s)) return 0;
-  Plain onset = plain_of(*s, 0, start), nucleus = plain_of(*s, start, end);
-  Plain coda = plain_of(*s, end, s->count);
-  if (!in_list(kSortedOnsets, onset.key()) || !in_list(kSortedCodas, coda.key())) return 0;
-  const NucleusKey *n = find_nucleus(nucleus.key());
+int zelvan::valid_segmented(const v_syllable &s, Segments seg) {
+  if (s.count <= 0 || s.count > V_MAX_LETTERS) return 0;
+  auto [start, end, ok] = seg;
+  if (!ok || has_foreign_letter(s) || has_stray_stroke(s)) return 0;
+  uint64_t onset = key_of(s, 0, start), nucleus = key_of(s, start, end);
+  uint64_t coda = key_of(s, end, s.count);
+  if (!in_list(kSortedOnsets, onset) || !in_list(kSortedCodas, coda)) return 0;
+  const NucleusKey *n = find_nucleus(nucleus);
   if (!n) return 0;
-  bool has_coda = coda.size > 0;
+  bool has_coda = key_length(coda) > 0;
   if ((n->kind == kOpen && has_coda) || (n->kind == kClosed && !has_coda)) return 0;
-  if (!coda_fits(onset.view(), nucleus.view(), coda.view(), s->tone)) return 0;
-  return onset_fits(onset.view(), s->letters[start].base) ? 1 : 0;
+  if (!coda_fits(onset, nucleus, coda, s.tone)) return 0;
+  return onset_fits(onset, s.letters[start].base) ? 1 : 0;
+}
+
+extern "C" int v_valid(const v_syllable *s) {
+  return s ? valid_segmented(*s, segment(*s)) : 0;
 }
 
 extern "C" int v_plausible(const v_syllable *s) {
@@ -135,14 +222,14 @@ extern "C" int v_plausible(const v_syllable *s) {
   if (has_foreign_letter(*s)) return 0;
   auto [start, end, ok] = segment(*s);
   if (start == end) {
-    Plain all = plain_of(*s, 0, s->count);
-    for (std::string_view o : kOnsets) {
-      if (o.substr(0, all.size) == all.view()) return 1;
+    uint64_t all = key_of(*s, 0, s->count);
+    for (uint64_t o : kOnsetCodes) {
+      if (key_begins_with(o, all)) return 1;
     }
     return 0;
   }
-  if (!ok || !in_list(kSortedOnsets, plain_of(*s, 0, start).key())) return 0;
-  return is_coda_prefix(plain_of(*s, end, s->count).view()) ? 1 : 0;
+  if (!ok || !in_list(kSortedOnsets, key_of(*s, 0, start))) return 0;
+  return is_coda_prefix(key_of(*s, end, s->count)) ? 1 : 0;
 }
 
 extern "C" int v_spell_rules(v_syllable *s) {

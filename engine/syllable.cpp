@@ -100,25 +100,79 @@ bool append_cp(uint32_t cp, char *buf, size_t size, size_t &len) {
   return n > 0;
 }
 
-size_t render(const v_syllable *s, int old_style, bool with_case, char *buf, size_t size) {
+int clamp_count(const v_syllable *s) {
+  return s->count < 0 ? 0 : s->count > V_MAX_LETTERS ? V_MAX_LETTERS : s->count;
+}
+
+}  // namespace
+
+namespace zelvan {
+
+int tone_pos(const v_syllable &s, Segments seg, int old_style) {
+  auto [start, end, ok] = seg;
+  int n = end - start;
+  const v_letter *l = s.letters;
+  if (n <= 0) {
+    for (int i = clamp_count(&s) - 1; i >= 0; --i) {
+      if (is_vowel(l[i])) return i;
+    }
+    return -1;
+  }
+  if (n == 1) return start;
+  for (int k = start; k + 1 < end; ++k) {
+    if (l[k].base == 'u' && l[k].mark == V_MARK_HORN && l[k + 1].base == 'o' &&
+        l[k + 1].mark == V_MARK_HORN)
+      return k + 1;
+  }
+  for (int k = end - 1; k >= start; --k) {
+    if (l[k].mark != 0) return k;
+  }
+  if (n > 2 || end < s.count) return start + 1;
+  if (old_style) return start;
+  Plain plain = plain_of(s, start, end);
+  std::string_view pair = plain.view();
+  return (pair == "oa" || pair == "oe" || pair == "uy") ? start + 1 : start;
+}
+
+Segments normalize(v_syllable &s) {
+  Segments seg = segment(s);
+  auto [start, end, ok] = seg;
+  for (int k = start; k + 1 < end; ++k) {
+    v_letter &u = s.letters[k], &o = s.letters[k + 1];
+    if (u.base != 'u' || o.base != 'o' || k + 2 >= s.count) continue;
+    bool u_horn = u.mark == V_MARK_HORN, o_horn = o.mark == V_MARK_HORN;
+    if ((u_horn && o.mark == 0) || (o_horn && u.mark == 0)) u.mark = o.mark = V_MARK_HORN;
+  }
+  return seg;  // a horn leaves a vowel a vowel: the segments are those of the result
+}
+
+size_t render_segmented(const v_syllable &s, Segments seg, int old_style, bool with_case, char *buf,
+                        size_t size) {
   if (!buf || size == 0) return 0;
   size_t len = 0;
-  if (s) {
-    int tone_at = s->tone != 0 ? v_tone_pos(s, old_style) : -1;
-    int n = s->count < 0 ? 0 : s->count > V_MAX_LETTERS ? V_MAX_LETTERS : s->count;
-    for (int i = 0; i < n; ++i) {
-      const v_letter &l = s->letters[i];
-      uint32_t cp = letter_cp(l, i == tone_at ? s->tone : 0);
-      if (with_case && l.upper) cp = upper_cp(cp);
-      if (!append_cp(cp, buf, size, len)) break;
-    }
+  int tone_at = s.tone != 0 ? tone_pos(s, seg, old_style) : -1;
+  int n = clamp_count(&s);
+  for (int i = 0; i < n; ++i) {
+    const v_letter &l = s.letters[i];
+    uint32_t cp = letter_cp(l, i == tone_at ? s.tone : 0);
+    if (with_case && l.upper) cp = upper_cp(cp);
+    if (!append_cp(cp, buf, size, len)) break;
   }
   buf[len] = '\0';
   return len;
 }
 
-int clamp_count(const v_syllable *s) {
-  return s->count < 0 ? 0 : s->count > V_MAX_LETTERS ? V_MAX_LETTERS : s->count;
+}  // namespace zelvan
+
+namespace {
+
+size_t render(const v_syllable *s, int old_style, bool with_case, char *buf, size_t size) {
+  if (!buf || size == 0) return 0;
+  if (!s) {
+    buf[0] = '\0';
+    return 0;
+  }
+  return render_segmented(*s, segment(*s), old_style, with_case, buf, size);
 }
 
 }  // namespace
@@ -147,41 +201,11 @@ extern "C" int v_segment(const v_syllable *s, int *start, int *end) {
 }
 
 extern "C" int v_tone_pos(const v_syllable *s, int old_style) {
-  if (!s) return -1;
-  auto [start, end, ok] = segment(*s);
-  int n = end - start;
-  const v_letter *l = s->letters;
-  if (n <= 0) {
-    for (int i = clamp_count(s) - 1; i >= 0; --i) {
-      if (is_vowel(l[i])) return i;
-    }
-    return -1;
-  }
-  if (n == 1) return start;
-  for (int k = start; k + 1 < end; ++k) {
-    if (l[k].base == 'u' && l[k].mark == V_MARK_HORN && l[k + 1].base == 'o' &&
-        l[k + 1].mark == V_MARK_HORN)
-      return k + 1;
-  }
-  for (int k = end - 1; k >= start; --k) {
-    if (l[k].mark != 0) return k;
-  }
-  if (n > 2 || end < s->count) return start + 1;
-  if (old_style) return start;
-  Plain plain = plain_of(*s, start, end);
-  std::string_view pair = plain.view();
-  return (pair == "oa" || pair == "oe" || pair == "uy") ? start + 1 : start;
+  return s ? tone_pos(*s, segment(*s), old_style) : -1;
 }
 
 extern "C" void v_normalize(v_syllable *s) {
-  if (!s) return;
-  auto [start, end, ok] = segment(*s);
-  for (int k = start; k + 1 < end; ++k) {
-    v_letter &u = s->letters[k], &o = s->letters[k + 1];
-    if (u.base != 'u' || o.base != 'o' || k + 2 >= s->count) continue;
-    bool u_horn = u.mark == V_MARK_HORN, o_horn = o.mark == V_MARK_HORN;
-    if ((u_horn && o.mark == 0) || (o_horn && u.mark == 0)) u.mark = o.mark = V_MARK_HORN;
-  }
+  if (s) normalize(*s);
 }
 
 extern "C" size_t v_render(const v_syllable *s, int old_style, char *buf, size_t size) {

@@ -111,6 +111,39 @@ TEST(Spelling, InvalidSyllables) {
   EXPECT_EQ(v_valid(&empty), 0);
 }
 
+// The spelling rules read each letter as it is written: a mark the letter cannot carry (a hat on
+// u, a horn on a) leaves the plain letter, and the same letters written with marks they can
+// carry are other letters.
+TEST(Spelling, ReadsLettersAsTheyAreWritten) {
+  auto syllable = [](std::initializer_list<v_letter> letters, uint32_t tone) {
+    v_syllable s{};
+    for (const v_letter &l : letters) s.letters[s.count++] = l;
+    s.tone = tone;
+    return s;
+  };
+  struct Case {
+    v_syllable s;
+    int valid, plausible;
+  } cases[] = {
+      {syllable({{'t', 0, 0}, {'u', V_MARK_HAT, 0}, {'n', 0, 0}}, 0), 1, 1},                // tun
+      {syllable({{'t', 0, 0}, {'u', V_MARK_HORN, 0}, {'n', 0, 0}, {'h', 0, 0}}, 0), 0, 1},  // tưnh
+      {syllable({{'t', 0, 0}, {'u', V_MARK_HAT, 0}, {'n', 0, 0}, {'h', 0, 0}}, 0), 0, 1},   // tunh
+      {syllable({{'c', 0, 0}, {'a', V_MARK_HORN, 0}, {'c', 0, 0}}, 1), 1, 1},               // các
+      {syllable({{'c', 0, 0}, {'a', V_MARK_BREVE, 0}, {'c', 0, 0}}, 2), 0, 1},              // cằc
+      {syllable({{'d', V_MARK_STROKE, 1}, {'i', 0, 0}}, 0), 1, 1},                          // Đi
+      {syllable({{'t', V_MARK_STROKE, 0}, {'i', 0, 0}}, 0), 0, 1},            // a stroke on t
+      {syllable({{'n', 0, 0}, {'g', V_MARK_HAT, 0}, {'h', 0, 0}}, 0), 0, 1},  // ngh, begun
+      {syllable({{'g', 0, 0}, {'i', 0, 0}, {'e', V_MARK_HAT, 0}, {'c', 0, 0}}, 1), 1, 1},  // giếc
+      {syllable({{'n', 0, 0}, {'g', 0, 0}, {'h', 0, 0}, {'n', 0, 0}}, 0), 0, 0},           // nghn
+  };
+  for (const auto &c : cases) {
+    char text[VUPA_TEXT_SIZE];
+    v_render(&c.s, 0, text, sizeof text);
+    EXPECT_EQ(v_valid(&c.s), c.valid) << text;
+    EXPECT_EQ(v_plausible(&c.s), c.plausible) << text;
+  }
+}
+
 TEST(Spelling, PlausibleWhileTyping) {
   for (const char *w : {"ng", "q", "tan", "tang", "tanh", "", "đ", "ngh", "tiê", "thuo"})
     EXPECT_EQ(plausible(w), 1) << w;
