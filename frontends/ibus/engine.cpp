@@ -35,7 +35,7 @@ struct EngineState {
   // A word its toolkit dropped with the window's focus, for the input context that had it.
   std::string keptContext;
   std::string keptWord;
-  guint propertiesIdle = 0;  // a registration of the menu waits for the keys already sent
+  guint propertiesTimer = 0;  // a registration of the menu waits for the first keys
   NotificationCenter::Token settingsObserver;
 };
 
@@ -66,19 +66,22 @@ void registerProperties(IBusEngine *engine) {
 
 gboolean registerPropertiesLater(gpointer engine) {
   EngineState &s = stateOf(IBUS_ENGINE(engine));
-  s.propertiesIdle = 0;
+  s.propertiesTimer = 0;
   if (s.active) registerProperties(IBUS_ENGINE(engine));
   return G_SOURCE_REMOVE;
 }
 
 // The panel shows the menu of the engine that gained the focus. Building and sending it costs
-// more than a key, and the first key typed in the field is often already waiting: the menu goes
-// out once the main loop has nothing more urgent. When ibus-daemon focuses the engine on its
-// placeholder context and then on the next field in one go, one registration serves both.
+// ibus-daemon and this process together about as much as a millisecond of keys, and a user who
+// focuses a field often starts typing at once: the menu goes out a moment later, when the first
+// keys are through, and once for every focus change that comes before that.
+constexpr guint kMenuDelayMs = 250;
+
 void registerPropertiesSoon(IBusEngine *engine) {
   EngineState &s = stateOf(engine);
-  if (s.propertiesIdle) return;
-  s.propertiesIdle = g_idle_add_full(G_PRIORITY_LOW, registerPropertiesLater, engine, nullptr);
+  if (s.propertiesTimer) return;
+  s.propertiesTimer =
+      g_timeout_add_full(G_PRIORITY_LOW, kMenuDelayMs, registerPropertiesLater, engine, nullptr);
 }
 
 // Asks the client to send its surrounding text, now and after every change: once while the
@@ -233,7 +236,7 @@ void destroy(IBusObject *object) {
   IBusEngine *engine = IBUS_ENGINE(object);
   if (self(engine)->state) {
     deactivate(engine);
-    if (guint idle = stateOf(engine).propertiesIdle) g_source_remove(idle);
+    if (guint timer = stateOf(engine).propertiesTimer) g_source_remove(timer);
     delete self(engine)->state;
     self(engine)->state = nullptr;
   }
