@@ -300,6 +300,13 @@ void VupaSession::forgetTyping() {
   shownPreedit_.clear();
 }
 
+void VupaSession::dropComposition(VupaTextClient &client) {
+  if (shownPreedit_.empty() || voice_.statusShown()) return;
+  showPreedit("", client);
+  forgetTyping();
+  refreshHint(&client);
+}
+
 bool VupaSession::letThrough(VupaTextClient &client) {
   // A click may move the caret, and a key of a secret field changes the text unseen: commit what
   // is composed, forget what stood before the caret and let the event through.

@@ -61,6 +61,9 @@ class VupaSession : public std::enable_shared_from_this<VupaSession> {
   // The flows replaced text in the field: nothing is composed any more, and what stands before
   // the caret is no longer text this session typed.
   void forgetTyping();
+  // The program changed the field under the word being composed (it emptied it, say): the word
+  // goes with the text it belonged to, instead of going on in whatever the field holds now.
+  void dropComposition(VupaTextClient &client);
   // The hint beside the caret now shows something other than the engine's suggestion.
   void forgetShownHint() { shownHint_.clear(); }
   VupaTranslationFlow &translation() { return translation_; }

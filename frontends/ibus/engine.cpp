@@ -185,16 +185,6 @@ void reset(IBusEngine *engine) {
   s.controller.commitComposition(&s.client);
 }
 
-// The program changed the field under the word being composed (it emptied it, say): the word goes
-// with the text it belonged to, instead of going on in whatever the field holds now.
-void dropComposition(EngineState &s) {
-  VupaSession &session = s.controller.session();
-  if (session.shownPreedit().empty() || session.voiceFlow().statusShown()) return;
-  session.showPreedit("", s.client);
-  session.forgetTyping();
-  session.refreshHint(&s.client);
-}
-
 void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint anchor) {
   EngineState &s = stateOf(engine);
   s.sentText = ibus_text_get_text(text);
@@ -202,7 +192,8 @@ void setSurroundingText(IBusEngine *engine, IBusText *text, guint cursor, guint 
   s.sentAnchor = anchor;
   s.clientSentText = true;
   s.client.surrounding().set(s.sentText, cursor, anchor);
-  if (s.client.surrounding().changedUnderPreedit()) dropComposition(s);
+  if (s.client.surrounding().changedUnderPreedit())
+    s.controller.session().dropComposition(s.client);
   IBUS_ENGINE_CLASS(zelvan_engine_parent_class)->set_surrounding_text(engine, text, cursor, anchor);
 }
 
