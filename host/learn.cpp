@@ -54,6 +54,8 @@ struct State {
   std::uint64_t queued = 0;                     // how many the latest queued save holds
   std::atomic<std::uint64_t> attempted{0};      // ... and the latest save that ran, set by it
   std::optional<MainLoop::TimePoint> lastSave;  // none: never, the distant past
+  std::optional<MainLoop::TimePoint> lastFocusOutSave;  // when the last focus out saved
+  std::shared_ptr<WorkItem> focusOutSave;  // the save of focus outs that came too soon after it
   // The file holds what a clear could not remove: the next save replaces it instead of merging
   // it back. Used by the saves, and by the main thread only while none runs.
   bool replaceOnDisk = false;
@@ -192,6 +194,13 @@ void queueSave() {
   });
 }
 
+// Saves in the background what changed since the last successful save.
+void saveChanges() {
+  if (!dirty()) return;
+  state().lastSave = MainLoop::shared().now();
+  queueSave();
+}
+
 }  // namespace
 
 const fs::path &path() {
@@ -209,6 +218,9 @@ void setPath(fs::path file) {
   s.queued = 0;
   s.attempted = 0;
   s.lastSave.reset();
+  s.lastFocusOutSave.reset();
+  if (s.focusOutSave) s.focusOutSave->cancel();
+  s.focusOutSave.reset();
   s.replaceOnDisk = false;
   s.clearMark.clear();
   s.failures.succeeded();
@@ -240,13 +252,22 @@ void noteChange() {
 }
 
 void saveInBackground() {
-  if (!dirty()) return;
-  state().lastSave = MainLoop::shared().now();
-  queueSave();
+  auto &s = state();
+  if (!dirty() || s.focusOutSave) return;
+  MainLoop &loop = MainLoop::shared();
+  if (s.lastFocusOutSave && loop.now() < *s.lastFocusOutSave + kFocusOutGap) {
+    s.focusOutSave = loop.postAfter(*s.lastFocusOutSave + kFocusOutGap - loop.now(), [] {
+      state().focusOutSave.reset();
+      saveInBackground();
+    });
+    return;
+  }
+  s.lastFocusOutSave = loop.now();
+  saveChanges();
 }
 
 bool saveNow() {
-  saveInBackground();
+  saveChanges();
   waitForSaves();
   return !dirty();
 }

@@ -1,6 +1,7 @@
 // The learned data on disk: loaded once at start-up, saved at most every 30 seconds while the
-// user types, on every deactivation and on the way out, and cleared on request. The file is the
-// user's alone: its folder is made 0700 and the engine writes it 0600 through a temporary file.
+// user types, on deactivation (at most once a second) and on the way out, and cleared on request.
+// The file is the user's alone: its folder is made 0700 and the engine writes it 0600 through a
+// temporary file.
 //
 // Saves merge into the file already on disk, so that what another process saved meanwhile, or
 // what a load that stopped short left unread, is kept; what another process cleared is not
@@ -17,6 +18,10 @@
 namespace zelvan::VupaLearn {
 
 inline constexpr std::chrono::seconds kInterval{30};
+// The focus can move many times a second (tabbing through a form, flipping between windows):
+// a focus out saves at once unless the last focus out saved less than this long ago; then one save
+// follows when this time is up, for all the focus outs in it.
+inline constexpr std::chrono::seconds kFocusOutGap{1};
 
 // $XDG_DATA_HOME/zelvan/user.tsv, computed on first use; tests put it elsewhere.
 const std::filesystem::path &path();
@@ -29,11 +34,13 @@ int load();
 // last one) while learning is possible: marks them changed and, when the last save attempt is 30
 // seconds old or more, saves them in the background. Saves at focus out follow these marks only.
 void noteChange();
-// Saves in the background when anything changed since the last successful save: the copy of the
-// learned tables is taken now, the file is written on the save queue. Returns at once.
+// At a focus out: saves in the background when anything changed since the last successful save,
+// now or once kFocusOutGap has passed since the last focus out saved. The copy of the learned
+// tables is taken when the save begins, the file is written on the save queue. Returns at once.
 void saveInBackground();
-// Saves as saveInBackground does and waits for it (and for any save still running); false when
-// saving failed. For the way out of the process, where nothing may be left unwritten.
+// Saves what changed at once, whenever the last save was, and waits for it (and for any save still
+// running); false when saving failed. For the way out of the process, where nothing may be left
+// unwritten.
 bool saveNow();
 // Waits for the saves running in the background.
 void waitForSaves();

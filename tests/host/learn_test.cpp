@@ -285,5 +285,32 @@ TEST_F(LearnTest, FocusOutSavesOnlyWhatWasLearnedSinceTheLastSave) {
   EXPECT_TRUE(saved());
 }
 
+// Focus outs in quick succession share a save: the first saves at once, the others once a second
+// has passed since, with everything learned until then; the way out does not wait for it.
+TEST_F(LearnTest, FocusOutsInQuickSuccessionShareOneSave) {
+  type(controller, field, "hai ");
+  controller.deactivateServer(&field);
+  settle();
+  ASSERT_TRUE(saved());
+  fs::remove(VupaLearn::path());
+  for (const char *keys : {"ba ", "tuw "}) {
+    controller.activateServer(&field);
+    type(controller, field, keys);
+    controller.deactivateServer(&field);
+  }
+  settle();
+  EXPECT_FALSE(saved());
+  loop->advance(VupaLearn::kFocusOutGap);
+  VupaLearn::waitForSaves();
+  ASSERT_TRUE(saved());
+  EXPECT_NE(contents(VupaLearn::path()).find("p\ttư\t1\n"), std::string::npos);
+
+  controller.activateServer(&field);
+  type(controller, field, "nawm ");
+  controller.deactivateServer(&field);
+  EXPECT_TRUE(VupaLearn::saveNow());
+  EXPECT_NE(contents(VupaLearn::path()).find("p\tnăm\t1\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zelvan
