@@ -38,6 +38,15 @@ class LearnTest : public SessionTest {
     VupaLearn::waitForSaves();
   }
   bool saved() { return fs::exists(VupaLearn::path()); }
+  // A word typed and the focus moved away: the save that makes is let finish, and the file is
+  // removed, so that whether the next save happens shows.
+  void savedAtAFocusOutThenRemoved() {
+    type(controller, field, "hai ");
+    controller.deactivateServer(&field);
+    settle();
+    ASSERT_TRUE(saved());
+    fs::remove(VupaLearn::path());
+  }
   static int linesWith(const LogCapture &log, const std::string &text) {
     int n = 0;
     for (const std::string &line : log.lines()) n += line.find(text) != std::string::npos;
@@ -265,11 +274,7 @@ TEST_F(LearnTest, FocusOutSavesWithoutWaitingForTheFile) {
 // A focus out saves only when the engine may have learned something since the last save: keys
 // that only compose, or a word deleted before it was committed, teach nothing.
 TEST_F(LearnTest, FocusOutSavesOnlyWhatWasLearnedSinceTheLastSave) {
-  type(controller, field, "hai ");
-  controller.deactivateServer(&field);
-  settle();
-  ASSERT_TRUE(saved());
-  fs::remove(VupaLearn::path());
+  savedAtAFocusOutThenRemoved();
   loop->advance(VupaLearn::kInterval);
 
   controller.activateServer(&field);
@@ -288,11 +293,7 @@ TEST_F(LearnTest, FocusOutSavesOnlyWhatWasLearnedSinceTheLastSave) {
 // Focus outs in quick succession share a save: the first saves at once, the others once a second
 // has passed since, with everything learned until then; the way out does not wait for it.
 TEST_F(LearnTest, FocusOutsInQuickSuccessionShareOneSave) {
-  type(controller, field, "hai ");
-  controller.deactivateServer(&field);
-  settle();
-  ASSERT_TRUE(saved());
-  fs::remove(VupaLearn::path());
+  savedAtAFocusOutThenRemoved();
   for (const char *keys : {"ba ", "tuw "}) {
     controller.activateServer(&field);
     type(controller, field, keys);
