@@ -14,6 +14,16 @@ import subprocess
 import time
 
 
+def corpus_lines(corpus, wanted):
+    """The Telex column (the second) of every stride-th line of a corpus file, `wanted` lines
+    spread evenly over it."""
+    with open(corpus, encoding="utf-8") as f:
+        rows = [row.rstrip("\n").split("\t") for row in f]
+    lines = [cells[1] for cells in rows if len(cells) > 1]
+    stride = max(1, len(lines) // max(1, wanted))
+    return lines[::stride][:wanted]
+
+
 def keys_of(line):
     """The keys of a line as the harness types them: its characters, then a space."""
     import harness  # the peer harness, on the path its drivers were imported from
