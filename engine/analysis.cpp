@@ -3,7 +3,9 @@
 // method, the options, the context's English prior and the word tables stay as they were.
 #include "analysis.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "decide.h"
 #include "dict.h"
@@ -57,7 +59,99 @@ void compose_keys(const vupa_engine &e, WordCache &c, int n) {
 bool view_current(const vupa_engine &e, const WordCache &c, int n, double prior) {
   return c.view_ready && c.composed == n && c.view.count == n &&
          c.view_options == (e.options & kViewOptions) && c.view.prior == prior &&
-         c.view_generation == dict_generation();
+         c.view_generation == dict_word_tables_generation();
+}
+
+// The analyses of the words typed last, shared by the engines of a thread: the same words, and
+// above all the same beginnings of words, come back all the time, and what the keys compose to
+// depends on nothing but the keys, the method, the options of the view and the word tables.
+// Words of more keys are rare and analysed every time.
+constexpr int kKeptKeys = 15;
+constexpr size_t kKeptText = 48;  // holds a reading of kKeptKeys letters of 3 bytes
+constexpr size_t kKeptSlots = 1024;
+
+struct KeptAnalysis {
+  uint64_t generation;  // of the word tables
+  uint32_t options;
+  int32_t method;
+  int32_t count;  // of the keys; 0 in an empty slot
+  char keys[kKeptKeys];
+  bool changed, valid, english;
+  uint32_t syllable_count;
+  Segments seg;
+  v_syllable s;
+  char reading[kKeptText];
+  char reading_lower[kKeptText];
+};
+
+struct FreeSlots {
+  void operator()(KeptAnalysis *slots) const { std::free(slots); }
+};
+
+// The thread's slots, allocated at its first word; null when memory is exhausted.
+KeptAnalysis *kept_slots() {
+  thread_local std::unique_ptr<KeptAnalysis, FreeSlots> slots(
+      static_cast<KeptAnalysis *>(std::calloc(kKeptSlots, sizeof(KeptAnalysis))));
+  return slots.get();
+}
+
+// The slot in which the analysis of the view's keys is kept, or null.
+KeptAnalysis *slot_of(const WordView &w, int method, uint32_t options) {
+  KeptAnalysis *slots = w.count <= kKeptKeys ? kept_slots() : nullptr;
+  if (!slots) return nullptr;
+  uint32_t h = (2166136261u ^ static_cast<uint32_t>(method) ^ (options << 8)) * 16777619u;
+  for (int i = 0; i < w.count; ++i) h = (h ^ static_cast<unsigned char>(w.keys[i])) * 16777619u;
+  return &slots[h & (kKeptSlots - 1)];
+}
+
+bool holds(const KeptAnalysis &k, const WordView &w, int method, uint32_t options) {
+  return k.count == w.count && k.method == method && k.options == options &&
+         k.generation == dict_word_tables_generation() &&
+         std::memcmp(k.keys, w.keys, static_cast<size_t>(w.count)) == 0;
+}
+
+void recall(const KeptAnalysis &k, WordView &w) {
+  w.s = k.s;
+  w.seg = k.seg;
+  std::memcpy(w.reading, k.reading, sizeof k.reading);
+  std::memcpy(w.reading_lower, k.reading_lower, sizeof k.reading_lower);
+  w.changed = k.changed;
+  w.valid = k.valid;
+  w.english = k.english;
+  w.syllable_count = k.syllable_count;
+}
+
+void keep(KeptAnalysis &k, const WordView &w, int method, uint32_t options) {
+  size_t length = std::strlen(w.reading), lower_length = std::strlen(w.reading_lower);
+  if (length >= kKeptText || lower_length >= kKeptText) return;
+  k.generation = dict_word_tables_generation();
+  k.options = options;
+  k.method = method;
+  k.count = w.count;
+  std::memcpy(k.keys, w.keys, static_cast<size_t>(w.count));
+  k.s = w.s;
+  k.seg = w.seg;
+  std::memcpy(k.reading, w.reading, length + 1);
+  std::memcpy(k.reading_lower, w.reading_lower, lower_length + 1);
+  k.changed = w.changed;
+  k.valid = w.valid;
+  k.english = w.english;
+  k.syllable_count = w.syllable_count;
+}
+
+// What the keys compose to, and what the word tables say of it.
+void analyse(const WordCache &c, WordView &w) {
+  w.seg = compose_finish(c.state, w.s);
+  size_t length = render_segmented(w.s, w.seg, w.old_style, true, w.reading, sizeof w.reading);
+  if (w.shape == kShapeLower) {  // no capital among the keys: no capital in the reading either
+    std::memcpy(w.reading_lower, w.reading, length + 1);
+  } else {
+    render_segmented(w.s, w.seg, w.old_style, false, w.reading_lower, sizeof w.reading_lower);
+  }
+  w.changed = std::strcmp(w.reading, w.keys) != 0;
+  w.valid = valid_segmented(w.s, w.seg);
+  w.english = dict_has(kTableEnglish, w.keys_lower);
+  w.syllable_count = w.valid ? dict_count(kTableSyllables, w.reading_lower) : 0;
 }
 
 void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {
@@ -77,20 +171,14 @@ void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {
   w.prior = prior;
   w.before_last = &c.before_last;
   c.view_options = e.options & kViewOptions;
-  c.view_generation = dict_generation();
+  c.view_generation = dict_word_tables_generation();
   ++c.view_serial;
   c.view_ready = true;
-  w.seg = compose_finish(c.state, w.s);
   w.st = c.state.st;
-  size_t length = render_segmented(w.s, w.seg, w.old_style, true, w.reading, sizeof w.reading);
-  if (w.shape == kShapeLower) {  // no capital among the keys: no capital in the reading either
-    std::memcpy(w.reading_lower, w.reading, length + 1);
-  } else {
-    render_segmented(w.s, w.seg, w.old_style, false, w.reading_lower, sizeof w.reading_lower);
-  }
-  w.changed = std::strcmp(w.reading, w.keys) != 0;
-  w.valid = valid_segmented(w.s, w.seg);
-  w.english = dict_has(kTableEnglish, w.keys_lower);
+  KeptAnalysis *kept = slot_of(w, e.method, c.view_options);
+  if (kept && holds(*kept, w, e.method, c.view_options)) return recall(*kept, w);
+  analyse(c, w);
+  if (kept) keep(*kept, w, e.method, c.view_options);
 }
 
 // What the decision on the engine's current word reads besides the analysis.

@@ -39,6 +39,7 @@ struct WordView {
   char reading[VUPA_TEXT_SIZE];        // R: S rendered in the configured style
   char reading_lower[VUPA_TEXT_SIZE];  // RL: R lower case, configured style
   bool changed, valid, english, autolang, spell, old_style;
+  uint32_t syllable_count;  // dict_count of RL among the syllables when S is valid, else 0
   KeyShape shape;
   double prior;
   const ComposeState *before_last;  // the keys without the last one, composed (count >= 1)

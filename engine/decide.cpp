@@ -108,7 +108,7 @@ bool learned_choice(const WordView &w, Decision &out) {
 // Code-like context and words typed in capitals. True when the decision is made here.
 bool technical_context(const WordView &w, uint32_t following, Decision &out, bool want) {
   if (!w.changed || !w.autolang) return false;
-  uint32_t cnt = w.valid ? dict_count(kTableSyllables, w.reading_lower) : 0;
+  uint32_t cnt = w.syllable_count;
   bool in_v = cnt > 0;
   bool code = code_like(w, following, plainly_vietnamese(w, cnt));
   bool caps_continue = w.e->last_all_caps && w.e->caps_run > 0 && in_v;
@@ -142,7 +142,7 @@ bool technical_context(const WordView &w, uint32_t following, Decision &out, boo
 // The reading is spelled exactly as typed: the word tables tell the language. Letters joined to
 // a digit (the E of E118, the x of 0x1F) are part of a code or a number and tell none.
 void decide_unchanged(const WordView &w, uint32_t following, Decision &out) {
-  bool in_v = dict_has(kTableSyllables, w.reading_lower);
+  bool in_v = w.syllable_count > 0;
   bool vi = in_v && !is_digit(following) && !is_digit(w.e->char_before_word);
   if (!w.english) return set_decision(out, w.keys, vi ? VUPA_LANG_VI : 0, kReasonDefault);
   if (!in_v) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonDefault);
@@ -150,8 +150,7 @@ void decide_unchanged(const WordView &w, uint32_t following, Decision &out) {
   if (!w.autolang || w.count < 2 || !dict_loaded(kTableSyllables)) return;
   double pe =
       static_cast<double>(dict_count(kTableEnglish, w.keys_lower)) / dict_total(kTableEnglish);
-  double pv = static_cast<double>(dict_count(kTableSyllables, w.reading_lower)) /
-              dict_total(kTableSyllables);
+  double pv = static_cast<double>(w.syllable_count) / dict_total(kTableSyllables);
   if (pe > kClearlyMoreFrequent * pv)
     set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonBothTables);
   if (pv > kClearlyMoreFrequent * pe) set_decision(out, w.keys, VUPA_LANG_VI, kReasonBothTables);
@@ -193,9 +192,7 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
   if (w.autolang && may_read_foreign(w)) {
     char other[VUPA_TEXT_SIZE];
     render_segmented(w.s, w.seg, !w.old_style, false, other, sizeof other);
-    if (want && w.english)
-      out.ambiguous =
-          dict_has(kTableSyllables, w.reading_lower) || dict_has(kTableSyllables, other);
+    if (want && w.english) out.ambiguous = w.syllable_count > 0 || dict_has(kTableSyllables, other);
     // A Vietnamese word before that usually goes with the reading outweighs the English word.
     bool usual = w.english && follows_usual_word(*w.e, w.reading);
     // An English word before that usually goes with the keys outweighs the Vietnamese reading.

@@ -32,6 +32,9 @@ constexpr char kLetters[] = {kTableSyllables,
 constexpr size_t kFirstCapacity = 1024;
 Table g_tables[sizeof kLetters - 1];
 uint64_t g_generation = 0;
+// Changes of the tables that typing does not change: all but the learned choices and the
+// personal counts, which change with most committed words.
+uint64_t g_word_tables_generation = 0;
 // The English table is looked up with the keys of every word being typed, most of them no English
 // word: what its keys begin with answers most of those lookups without a probe.
 PrefixFilter g_english_prefixes;
@@ -223,14 +226,14 @@ long insert_key(Table &t, const char *key, size_t len) {
   t.slots[slot] = Slot{copy, nullptr, 0, static_cast<uint32_t>(len)};
   if (PrefixFilter *prefixes = prefixes_of(t)) prefixes->add(key, len);
   t.size++;
-  ++g_generation;
+  note_change(t);
   return static_cast<long>(slot);
 }
 
 bool set_value(Table &t, long slot, const char *value, size_t len) {
   char *copy = copy_bytes(value, len);
   if (!copy) return false;
-  ++g_generation;
+  note_change(t);
   if (!t.slots[slot].value) ++t.values;
   std::free(t.slots[slot].value);
   t.slots[slot].value = copy;
@@ -250,8 +253,18 @@ uint64_t dict_generation() {
   return g_generation;
 }
 
+uint64_t dict_word_tables_generation() {
+  return g_word_tables_generation;
+}
+
 void note_tables_changed() {
   ++g_generation;
+  ++g_word_tables_generation;
+}
+
+void note_change(const Table &t) {
+  ++g_generation;
+  if (&t != table_of(kTableLearned) && &t != table_of(kTablePersonal)) ++g_word_tables_generation;
 }
 
 size_t dict_capacity(int letter) {
@@ -274,7 +287,7 @@ int dict_add(int letter, const char *key, const char *value, uint32_t count) {
   if (value && !zelvan::set_value(*t, slot, value, std::strlen(value))) return 0;
   t->slots[slot].count = zelvan::add_saturated(t->slots[slot].count, count);
   t->total = zelvan::add_saturated64(t->total, count);
-  zelvan::note_tables_changed();
+  zelvan::note_change(*t);
   return 1;
 }
 
@@ -375,7 +388,7 @@ void dict_clear(int letter) {
   if (PrefixFilter *prefixes = zelvan::prefixes_of(*t)) prefixes->clear();
   t->spare = spare;
   t->spare_keys = spare_keys;
-  ++zelvan::g_generation;
+  zelvan::note_change(*t);
 }
 
 }  // extern "C"

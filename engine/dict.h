@@ -60,7 +60,13 @@ OpenResult open_regular(const char *path, const char *mode, FILE **f, int &error
 // Changes whenever a key, a value or a count of any table changes, so that what was looked up
 // before can be known to still hold.
 uint64_t dict_generation();
+// Changes whenever a table other than the learned choices and the personal counts changes: what
+// was looked up in the word tables alone stays true while it stays the same.
+uint64_t dict_word_tables_generation();
+// Any table may have changed.
 void note_tables_changed();
+// The table changed.
+void note_change(const Table &t);
 // Number of slots, for tests of the growth rule.
 size_t dict_capacity(int letter);
 

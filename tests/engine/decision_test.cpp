@@ -102,6 +102,41 @@ TEST_F(WithWords, DecideIgnoresNullOutputs) {
   EXPECT_STREQ(text, "á");
 }
 
+// The engines of a thread share what the keys of a word compose to, but only under the same
+// method, the same options and the same word tables.
+TEST_F(WithWords, EnginesReadTheSameKeysAlikeOnlyUnderTheSameMethodOptionsAndTables) {
+  struct Step {
+    uint32_t options;
+    int method;
+    const char *keys, *text;
+  };
+  const uint32_t plain = VUPA_OPT_AUTOLANG | VUPA_OPT_SPELL;
+  const Step steps[] = {
+      {plain | VUPA_OPT_OLDTONE, VUPA_TELEX, "hoaf", "hòa"},
+      {plain, VUPA_TELEX, "hoaf", "hoà"},
+      {plain | VUPA_OPT_OLDTONE, VUPA_TELEX, "hoaf", "hòa"},
+      {plain, VUPA_TELEX, "as", "á"},
+      {plain, VUPA_VNI, "as", "as"},
+      {plain, VUPA_TELEX, "data", "data"},
+  };
+  char text[VUPA_TEXT_SIZE];
+  int mode, fixed, reason;
+  for (const Step &step : steps) {
+    SCOPED_TRACE(step.keys);
+    vupa_engine *e = vupa_new();
+    vupa_set_options(e, step.options);
+    vupa_set_method(e, step.method);
+    for (const char *k = step.keys; *k; ++k) vupa_key(e, static_cast<unsigned char>(*k), &edit_);
+    vupa_decide(e, ' ', text, &mode, &fixed, &reason, nullptr);
+    EXPECT_STREQ(text, step.text);
+    vupa_free(e);
+  }
+  dict_clear(kTableEnglish);  // "data" is no English word any more
+  type("data");
+  vupa_decide(e_, ' ', text, &mode, &fixed, &reason, nullptr);
+  EXPECT_STREQ(text, "dât");
+}
+
 TEST_F(WithWords, LookaheadCoversThePendingWordAndTheTextAfterIt) {
   EXPECT_EQ(vupa_lookahead_chars(e_), 0);
   EXPECT_EQ(vupa_lookahead_chars(nullptr), 0);
