@@ -78,6 +78,7 @@ void capitalize(char *text, size_t size) {
 
 bool is_all_caps(const char *word) {
   if (!word) return true;
+  if (*word >= 'a' && *word <= 'z') return false;  // most words, without parsing them
   v_syllable s;
   if (v_parse(word, &s)) {
     for (int i = 0; i < s.count; ++i) {
