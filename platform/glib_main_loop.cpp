@@ -48,8 +48,13 @@ std::shared_ptr<WorkItem> attach(GSource *source, MainLoop::Task task, bool canc
   if (cancellable) item = pending->item = std::make_shared<GlibWorkItem>(source);
   g_source_set_priority(source, G_PRIORITY_DEFAULT);
   g_source_set_callback(source, dispatch, pending, release);
-  g_source_attach(source, g_main_context_default());
+  GMainContext *context = g_main_context_default();
+  g_source_attach(source, context);
   g_source_unref(source);
+  // GLib wakes the context only for a source attached on another thread: its own loop looks at
+  // the sources again before it sleeps. A loop of another kind that runs the context between its
+  // own events (fcitx5's) sleeps without looking, unless woken.
+  if (g_main_context_is_owner(context)) g_main_context_wakeup(context);
   return item;
 }
 

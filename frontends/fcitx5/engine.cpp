@@ -81,7 +81,6 @@ void ZelvanEngine::keyEvent(const fcitx::InputMethodEntry &, fcitx::KeyEvent &ev
     event.inputContext()->forwardKey(key, false);
     event.filterAndAccept();
   }
-  pump_.rearm();
 }
 
 void ZelvanEngine::activate(const fcitx::InputMethodEntry &, fcitx::InputContextEvent &event) {
@@ -94,7 +93,6 @@ void ZelvanEngine::activate(const fcitx::InputMethodEntry &, fcitx::InputContext
     state.client.assumeSurroundingText();
     state.controller.activateServer(&state.client);
   }
-  pump_.rearm();
 }
 
 void ZelvanEngine::deactivate(const fcitx::InputMethodEntry &, fcitx::InputContextEvent &event) {
@@ -104,13 +102,11 @@ void ZelvanEngine::deactivate(const fcitx::InputMethodEntry &, fcitx::InputConte
     state.active = false;
     state.client.forgetSurroundingText();
   }
-  pump_.rearm();
 }
 
 void ZelvanEngine::reset(const fcitx::InputMethodEntry &, fcitx::InputContextEvent &event) {
   ContextState &state = stateOf(*event.inputContext());
   state.controller.commitComposition(&state.client);
-  pump_.rearm();
 }
 
 void ZelvanEngine::perform(VupaMenuAction action, fcitx::InputContext *context) {
@@ -120,7 +116,6 @@ void ZelvanEngine::perform(VupaMenuAction action, fcitx::InputContext *context) 
   } else {
     VupaInputController().perform(action, nullptr);
   }
-  pump_.rearm();
 }
 
 }  // namespace zelvan

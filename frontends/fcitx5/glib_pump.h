@@ -1,7 +1,9 @@
 // GLib's default main context run inside fcitx5's event loop. The host core posts its work to
 // that context and the settings file is watched through it, but fcitx5 runs an event loop of its
 // own: this polls the context's file descriptors and waits for its next timeout there, and
-// dispatches whatever is ready.
+// dispatches whatever is ready. Work posted to the context from any thread wakes it (the main
+// loop's posts do so on this thread too), and the pump then looks at the context again: the
+// keys themselves cost it nothing.
 #pragma once
 
 #include <fcitx-utils/event.h>
@@ -21,11 +23,10 @@ class GlibPump {
 
   // Whether this thread could take the context (another thread may run it already).
   bool running() const { return owned_; }
-  // Watches what the context waits for now. Work posted from this thread does not wake the
-  // context, so call it after handing control to code that may post.
-  void rearm();
 
  private:
+  // Watches what the context waits for now.
+  void rearm();
   void dispatch();
   // Watches the file descriptors just polled, unless the watches already are for them.
   void watch();

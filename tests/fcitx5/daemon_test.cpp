@@ -53,6 +53,15 @@ TEST_F(ThroughFcitx5, ComposesInAnUnderlinedPreeditAndCommitsAtTheWordBoundary) 
   EXPECT_EQ(field->shown(), "chào việt");
 }
 
+// Without a voice model the voice hotkey shows a note for a while: work that a key leaves for
+// later runs on time inside fcitx5's loop, with no other event to wake it.
+TEST_F(ThroughFcitx5, TheNoteOfTheVoiceHotkeyGoesAwayByItself) {
+  field->press('v', KeyState::Control | KeyState::Alt);
+  ASSERT_TRUE(runUntil([&] { return !field->preedit().empty(); }, 5));
+  EXPECT_TRUE(runUntil([&] { return field->preedit().empty(); }, 6));
+  EXPECT_EQ(field->text(), "");
+}
+
 class TypedThroughFcitx5 : public ThroughFcitx5, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(TypedThroughFcitx5, LeaveTheFieldAsTheUserExpects) {

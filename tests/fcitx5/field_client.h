@@ -20,7 +20,7 @@ inline constexpr std::uint32_t BackSpace = 0xff08, Tab = 0xff09, Return = 0xff0d
                                Space = 0x20;
 }
 namespace KeyState {
-inline constexpr std::uint32_t Shift = 1 << 0, Control = 1 << 2;
+inline constexpr std::uint32_t Shift = 1 << 0, Control = 1 << 2, Alt = 1 << 3;
 }
 // Capability bits of the input context.
 namespace Capability {
