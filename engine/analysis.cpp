@@ -95,9 +95,10 @@ KeptAnalysis *kept_slots() {
   return slots.get();
 }
 
-// The slot in which the analysis of the view's keys is kept, or null.
+// The slot in which the analysis of the view's keys is kept, or null. An empty slot holds no
+// keys: a view of none is analysed every time.
 KeptAnalysis *slot_of(const WordView &w, int method, uint32_t options) {
-  KeptAnalysis *slots = w.count <= kKeptKeys ? kept_slots() : nullptr;
+  KeptAnalysis *slots = w.count > 0 && w.count <= kKeptKeys ? kept_slots() : nullptr;
   if (!slots) return nullptr;
   uint32_t h = (2166136261u ^ static_cast<uint32_t>(method) ^ (options << 8)) * 16777619u;
   for (int i = 0; i < w.count; ++i) h = (h ^ static_cast<unsigned char>(w.keys[i])) * 16777619u;
