@@ -70,12 +70,21 @@ constexpr int kKeptKeys = 15;
 constexpr size_t kKeptText = 48;  // holds a reading of kKeptKeys letters of 3 bytes
 constexpr size_t kKeptSlots = 1024;
 
-struct KeptAnalysis {
+// What an analysis is kept under: the keys with all they were analysed with.
+struct KeptKey {
   uint64_t generation;  // of the word tables
-  uint32_t options;
+  uint32_t options;     // those of the view
   int32_t method;
   int32_t count;  // of the keys; 0 in an empty slot
   char keys[kKeptKeys];
+  bool operator==(const KeptKey &o) const {
+    return count == o.count && method == o.method && options == o.options &&
+           generation == o.generation && std::memcmp(keys, o.keys, static_cast<size_t>(count)) == 0;
+  }
+};
+
+struct KeptAnalysis {
+  KeptKey key;
   bool changed, valid, english;
   uint32_t syllable_count;
   Segments seg;
@@ -95,20 +104,24 @@ KeptAnalysis *kept_slots() {
   return slots.get();
 }
 
-// The slot in which the analysis of the view's keys is kept, or null. An empty slot holds no
-// keys: a view of none is analysed every time.
-KeptAnalysis *slot_of(const WordView &w, int method, uint32_t options) {
-  KeptAnalysis *slots = w.count > 0 && w.count <= kKeptKeys ? kept_slots() : nullptr;
-  if (!slots) return nullptr;
-  uint32_t h = (2166136261u ^ static_cast<uint32_t>(method) ^ (options << 8)) * 16777619u;
-  for (int i = 0; i < w.count; ++i) h = (h ^ static_cast<unsigned char>(w.keys[i])) * 16777619u;
-  return &slots[h & (kKeptSlots - 1)];
+KeptKey key_of(const WordView &w, int method, uint32_t options) {
+  KeptKey key;
+  key.generation = dict_word_tables_generation();
+  key.options = options;
+  key.method = method;
+  key.count = w.count;
+  std::memcpy(key.keys, w.keys, static_cast<size_t>(w.count));
+  return key;
 }
 
-bool holds(const KeptAnalysis &k, const WordView &w, int method, uint32_t options) {
-  return k.count == w.count && k.method == method && k.options == options &&
-         k.generation == dict_word_tables_generation() &&
-         std::memcmp(k.keys, w.keys, static_cast<size_t>(w.count)) == 0;
+// The slot in which the analysis of keys is kept, or null. An empty slot holds no keys: a view
+// of none is analysed every time.
+KeptAnalysis *slot_of(const KeptKey &key) {
+  KeptAnalysis *slots = key.count > 0 ? kept_slots() : nullptr;
+  if (!slots) return nullptr;
+  uint32_t h = (2166136261u ^ static_cast<uint32_t>(key.method) ^ (key.options << 8)) * 16777619u;
+  for (int i = 0; i < key.count; ++i) h = (h ^ static_cast<unsigned char>(key.keys[i])) * 16777619u;
+  return &slots[h & (kKeptSlots - 1)];
 }
 
 void recall(const KeptAnalysis &k, WordView &w) {
@@ -122,14 +135,10 @@ void recall(const KeptAnalysis &k, WordView &w) {
   w.syllable_count = k.syllable_count;
 }
 
-void keep(KeptAnalysis &k, const WordView &w, int method, uint32_t options) {
+void keep(KeptAnalysis &k, const KeptKey &key, const WordView &w) {
   size_t length = std::strlen(w.reading), lower_length = std::strlen(w.reading_lower);
   if (length >= kKeptText || lower_length >= kKeptText) return;
-  k.generation = dict_word_tables_generation();
-  k.options = options;
-  k.method = method;
-  k.count = w.count;
-  std::memcpy(k.keys, w.keys, static_cast<size_t>(w.count));
+  k.key = key;
   k.s = w.s;
   k.seg = w.seg;
   std::memcpy(k.reading, w.reading, length + 1);
@@ -176,10 +185,12 @@ void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {
   ++c.view_serial;
   c.view_ready = true;
   w.st = c.state.st;
-  KeptAnalysis *kept = slot_of(w, e.method, c.view_options);
-  if (kept && holds(*kept, w, e.method, c.view_options)) return recall(*kept, w);
+  if (n > kKeptKeys) return analyse(c, w);
+  KeptKey key = key_of(w, e.method, c.view_options);
+  KeptAnalysis *kept = slot_of(key);
+  if (kept && kept->key == key) return recall(*kept, w);
   analyse(c, w);
-  if (kept) keep(*kept, w, e.method, c.view_options);
+  if (kept) keep(*kept, key, w);
 }
 
 // What the decision on the engine's current word reads besides the analysis.

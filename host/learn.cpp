@@ -255,8 +255,9 @@ void saveInBackground() {
   auto &s = state();
   if (!dirty() || s.focusOutSave) return;
   MainLoop &loop = MainLoop::shared();
-  if (s.lastFocusOutSave && loop.now() < *s.lastFocusOutSave + kFocusOutGap) {
-    s.focusOutSave = loop.postAfter(*s.lastFocusOutSave + kFocusOutGap - loop.now(), [] {
+  MainLoop::TimePoint due = s.lastFocusOutSave ? *s.lastFocusOutSave + kFocusOutGap : loop.now();
+  if (loop.now() < due) {
+    s.focusOutSave = loop.postAfter(due - loop.now(), [] {
       state().focusOutSave.reset();
       saveInBackground();
     });
