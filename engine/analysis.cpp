@@ -3,12 +3,11 @@
 // method, the options, the context's English prior and the word tables stay as they were.
 #include "analysis.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "decide.h"
 #include "dict.h"
+#include "kept.h"
 #include "text.h"
 
 namespace zelvan {
@@ -93,17 +92,6 @@ struct KeptAnalysis {
   char reading_lower[kKeptText];
 };
 
-struct FreeSlots {
-  void operator()(KeptAnalysis *slots) const { std::free(slots); }
-};
-
-// The thread's slots, allocated at its first word; null when memory is exhausted.
-KeptAnalysis *kept_slots() {
-  thread_local std::unique_ptr<KeptAnalysis, FreeSlots> slots(
-      static_cast<KeptAnalysis *>(std::calloc(kKeptSlots, sizeof(KeptAnalysis))));
-  return slots.get();
-}
-
 KeptKey key_of(const WordView &w, int method, uint32_t options) {
   KeptKey key;
   key.generation = dict_word_tables_generation();
@@ -117,10 +105,10 @@ KeptKey key_of(const WordView &w, int method, uint32_t options) {
 // The slot in which the analysis of keys is kept, or null. An empty slot holds no keys: a view
 // of none is analysed every time.
 KeptAnalysis *slot_of(const KeptKey &key) {
-  KeptAnalysis *slots = key.count > 0 ? kept_slots() : nullptr;
+  KeptAnalysis *slots = key.count > 0 ? thread_slots<KeptAnalysis, kKeptSlots>() : nullptr;
   if (!slots) return nullptr;
-  uint32_t h = (2166136261u ^ static_cast<uint32_t>(key.method) ^ (key.options << 8)) * 16777619u;
-  for (int i = 0; i < key.count; ++i) h = (h ^ static_cast<unsigned char>(key.keys[i])) * 16777619u;
+  uint32_t h = (kHashBasis ^ static_cast<uint32_t>(key.method) ^ (key.options << 8)) * 16777619u;
+  h = hash_bytes(h, key.keys, static_cast<size_t>(key.count));
   return &slots[h & (kKeptSlots - 1)];
 }
 
@@ -226,9 +214,8 @@ const Decision &decide_language(const vupa_engine &e, uint32_t following) {
 }
 
 void empty_cache(WordCache &c) {
-  c.composed = c.strict_composed = c.next_lower = 0;
+  c.composed = c.strict_composed = 0;
   c.decision_prev_word[0] = '\0';
-  for (LowerForm &form : c.lowers) form.known = false;
   c.view_ready = c.decision_ready = false;
   c.view_serial = 0;
 }
@@ -248,20 +235,6 @@ void compose_strict(const WordView &w, v_syllable &out) {
   for (; c.strict_composed < c.composed; ++c.strict_composed)
     compose_key(c.strict, c.method, c.keys[c.strict_composed]);
   compose_finish(c.strict, out);
-}
-
-const char *lower_form_of(const vupa_engine &e, const char *word) {
-  WordCache &c = cache_of(e);
-  for (const LowerForm &known : c.lowers) {
-    if (known.known && std::strcmp(known.text, word) == 0) return known.lower;
-  }
-  LowerForm &form = c.lowers[c.next_lower];
-  c.next_lower = (c.next_lower + 1) % 2;
-  size_t length = std::strlen(word);
-  form.known = length < sizeof form.text;  // a longer word is not kept
-  if (form.known) std::memcpy(form.text, word, length + 1);
-  lower_form(word, form.lower, sizeof form.lower);
-  return form.lower;
 }
 
 }  // namespace zelvan

@@ -49,17 +49,8 @@ struct WordView {
 // S). Valid until the engine's keys, method, options or context change.
 const WordView &view_of(const vupa_engine &e);
 
-// A word and its lower-case form (lower_form).
-struct LowerForm {
-  bool known;  // the entry holds a word
-  char text[VUPA_TEXT_SIZE];
-  char lower[VUPA_TEXT_SIZE];
-};
-
 // The word composed strictly (each mark only on the last letter), as vupa_compose(strict = 1).
 void compose_strict(const WordView &w, v_syllable &out);
-// lower_form of a word, from the engine's cache when one of the last commits asked for it.
-const char *lower_form_of(const vupa_engine &e, const char *word);
 
 // What a language decision reads besides the analysis of the word: the engine's context, the
 // word tables and the class of the character after the word (decision_following_class).
@@ -83,8 +74,6 @@ struct WordCache {
   ComposeState before_last;  // after `composed` - 1 keys
   int strict_composed;       // keys composed into `strict`, at most `composed`
   ComposeState strict;       // the same keys composed strictly (marks on the last letter only)
-  LowerForm lowers[2];       // the lower forms the commits asked for last
-  int next_lower;            // the entry of `lowers` to replace next
   bool view_ready;           // `view` analyses the keys below
   uint32_t view_options;     // the options it was made with
   uint64_t view_generation;  // the word tables it looked up

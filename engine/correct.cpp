@@ -3,7 +3,6 @@
 // the user typed.
 #include <cstring>
 
-#include "analysis.h"
 #include "pipeline.h"
 #include "text.h"
 
@@ -12,16 +11,16 @@ namespace zelvan {
 namespace {
 
 // Both words of a pair, in lower case and separated by one space.
-void pair_key(const vupa_engine &e, const char *first, const char *second, char *out, size_t size) {
-  copy_cut(out, size, lower_form_of(e, first));
+void pair_key(const char *first, const char *second, char *out, size_t size) {
+  copy_cut(out, size, lower_form_of(first));
   append_cut(out, size, " ");
-  append_cut(out, size, lower_form_of(e, second));
+  append_cut(out, size, lower_form_of(second));
 }
 
 bool pair_correction(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   Decision &d = w.decision;
   char key[2 * VUPA_TEXT_SIZE];
-  pair_key(e, e.prev_word, d.text, key, sizeof key);
+  pair_key(e.prev_word, d.text, key, sizeof key);
   const char *fix = dict_fix(key);
   const char *space = fix ? std::strchr(fix, ' ') : nullptr;
   if (!space) return false;
@@ -31,7 +30,7 @@ bool pair_correction(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
   vupa_case_transfer(d.text, space + 1, word, sizeof word);
   bool prev_changes = std::strcmp(prev, e.prev_word) != 0;
   if (prev_changes && e.prev_prev_word[0]) {
-    pair_key(e, e.prev_prev_word, e.prev_word, key, sizeof key);
+    pair_key(e.prev_prev_word, e.prev_word, key, sizeof key);
     if (dict_has(kTableKeepPairs, key)) return false;  // the earlier word makes the pair right
   }
   if (prev_changes) {
@@ -54,7 +53,7 @@ void apply_corrections(vupa_engine &e, WordCommit &w, vupa_edit &edit) {
     return;
   }
   if (d.fixed) return;
-  const char *fix = dict_fix(lower_form_of(e, d.text));
+  const char *fix = dict_fix(lower_form_of(d.text));
   if (!fix || !*fix || std::strchr(fix, ' ')) return;
   char word[VUPA_TEXT_SIZE];
   vupa_case_transfer(d.text, fix, word, sizeof word);

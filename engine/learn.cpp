@@ -87,7 +87,7 @@ void record_learning(vupa_engine &e, const WordCommit &w) {
   const Decision &d = w.decision;
   count_personal(e);
   if (d.mode == VUPA_LANG_VI || d.mode == VUPA_LANG_FOREIGN)
-    copy_cut(e.personal_pending, sizeof e.personal_pending, lower_form_of(e, d.text));
+    copy_cut(e.personal_pending, sizeof e.personal_pending, lower_form_of(d.text));
   bool as_typed = std::strcmp(d.text, w.keys) == 0;
   e.retype_marker = w.expanded ? kRetypeShorthand : as_typed ? kRetypeAsTyped : kRetypeVietnamese;
   e.retype_state = (w.changed || w.expanded) ? kRetypeArmed : kRetypeNone;

@@ -18,7 +18,7 @@ constexpr uint32_t kUsualPairFrom = 3;
 // The lower-case form of a word in the tone style of the pair table, or empty.
 void pair_form(const char *word, char *out, size_t size) {
   out[0] = '\0';
-  if (word && *word) lower_form(word, out, size);
+  if (word && *word) copy_cut(out, size, lower_form_of(word));
 }
 
 // Whether the two words, in lower case, were seen in a row often enough in a table of pairs.

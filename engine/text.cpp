@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kept.h"
+
 namespace zelvan {
 
 namespace {
@@ -114,6 +116,35 @@ void copy_lower_ascii(char *dst, size_t size, const char *src) {
   copy_cut(dst, size, src);
   if (!dst || size == 0) return;
   for (char *p = dst; *p; ++p) *p = ascii_lower(*p);
+}
+
+namespace {
+
+// Words of fewer bytes than this have their lower forms kept, in as many slots.
+constexpr size_t kKeptWord = 48;
+constexpr size_t kKeptLowerForms = 512;
+
+struct KeptLowerForm {
+  char word[kKeptWord];  // an empty slot holds the empty word, whose lower form it is
+  char lower[kKeptWord];
+};
+
+}  // namespace
+
+const char *lower_form_of(const char *word) {
+  thread_local char scratch[VUPA_TEXT_SIZE];
+  size_t length = std::strlen(word);
+  KeptLowerForm *slots =
+      length < kKeptWord ? thread_slots<KeptLowerForm, kKeptLowerForms>() : nullptr;
+  KeptLowerForm *kept =
+      slots ? &slots[hash_bytes(kHashBasis, word, length) & (kKeptLowerForms - 1)] : nullptr;
+  if (kept && std::memcmp(kept->word, word, length + 1) == 0) return kept->lower;
+  lower_form(word, scratch, sizeof scratch);
+  size_t lower_length = std::strlen(scratch);
+  if (!kept || lower_length >= kKeptWord) return scratch;
+  std::memcpy(kept->word, word, length + 1);
+  std::memcpy(kept->lower, scratch, lower_length + 1);
+  return kept->lower;
 }
 
 bool has_ascii_upper(const char *text, size_t len) {

@@ -20,6 +20,9 @@ void capitalize(char *text, size_t size);
 bool is_all_caps(const char *word);
 // Lower-case form: parsed words re-rendered in the new tone style, others lower-cased byte-wise.
 void lower_form(const char *word, char *out, size_t size);
+// lower_form of a word, kept for the thread when the word is short: the text it points to stays
+// until the thread's next call.
+const char *lower_form_of(const char *word);
 bool has_ascii_upper(const char *text, size_t len);
 inline bool is_digit(uint32_t c) {
   return c >= '0' && c <= '9';

@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "test_names.h"
+#include "text.h"
 
 namespace zelvan::test {
 namespace {
@@ -80,6 +82,22 @@ TEST(LowerForm, SyllablesInTheNewStyleOtherWordsByteWise) {
     char out[32];
     vupa_lower_form(c.word, out, c.size);
     EXPECT_STREQ(out, c.lower) << c.word;
+  }
+}
+
+// The kept lower forms answer as lower_form itself, for more words than they keep (words that
+// meet in one slot), words too long to keep and the empty word, first asked and asked again.
+TEST(LowerForm, KeptFormsAreThoseOfTheirOwnWords) {
+  const char *stems[] = {"HÒA", "Việt", "NGHIÊNG", "Thủy", "WiFi-"};
+  std::vector<std::string> words = {"", std::string(30, 'A') + "ĐẶNG" + std::string(30, 'B')};
+  for (int i = 0; i < 1500; ++i)
+    words.push_back(stems[i % 5] + (i < 5 ? std::string() : std::to_string(i)));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string &word : words) {
+      char expected[VUPA_TEXT_SIZE];
+      lower_form(word.c_str(), expected, sizeof expected);
+      EXPECT_STREQ(lower_form_of(word.c_str()), expected) << word;
+    }
   }
 }
 
