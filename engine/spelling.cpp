@@ -60,16 +60,8 @@ uint64_t key_of(const v_syllable &s, int first, int end) {
   return key;
 }
 
-size_t key_length(uint64_t key) {
+constexpr size_t key_length(uint64_t key) {
   return key >> 56;
-}
-
-// True when the string of key begins with the string of prefix.
-bool key_begins_with(uint64_t key, uint64_t prefix) {
-  size_t n = key_length(prefix);
-  if (prefix == kNoKey || n > key_length(key)) return false;
-  uint64_t mask = n == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * n);
-  return (key & mask) == (prefix & mask);
 }
 
 template <size_t N>
@@ -100,10 +92,25 @@ bool in_list(const std::array<uint64_t, N> &sorted_keys, uint64_t key) {
   return last_not_above(sorted_keys, key, [](uint64_t k) { return k; }) == key;
 }
 
-constexpr auto kOnsetCodes = keys_of(kOnsets);
-constexpr auto kCodaCodes = keys_of(kCodas);
-constexpr auto kSortedOnsets = sorted(kOnsetCodes);
-constexpr auto kSortedCodas = sorted(kCodaCodes);
+// Every beginning of the strings of keys, the empty one and the whole strings included, sorted
+// (with repeats): whether letters begin a string of the list is then one binary search.
+template <size_t N>
+consteval std::array<uint64_t, N * 8> beginnings_of(const std::array<uint64_t, N> &keys) {
+  std::array<uint64_t, N * 8> out{};  // the unused entries hold the empty string
+  size_t at = 0;
+  for (uint64_t key : keys) {
+    for (size_t n = 0; n <= key_length(key); ++n) {
+      uint64_t mask = n == 0 ? 0 : ~uint64_t{0} >> (64 - 8 * n);
+      out[at++] = (key & mask) | uint64_t{n} << 56;
+    }
+  }
+  return sorted(out);
+}
+
+constexpr auto kSortedOnsets = sorted(keys_of(kOnsets));
+constexpr auto kSortedCodas = sorted(keys_of(kCodas));
+constexpr auto kOnsetBeginnings = beginnings_of(keys_of(kOnsets));
+constexpr auto kCodaBeginnings = beginnings_of(keys_of(kCodas));
 
 struct NucleusKey {
   uint64_t key;
@@ -167,13 +174,6 @@ bool onset_fits(uint64_t onset, uint8_t first) {
   return true;
 }
 
-bool is_coda_prefix(uint64_t coda) {
-  for (uint64_t c : kCodaCodes) {
-    if (key_begins_with(c, coda)) return true;
-  }
-  return false;
-}
-
 // Inserts a letter h at index at; fails when the syllable is full.
 bool insert_h(v_syllable &s, int at) {
   if (s.count >= V_MAX_LETTERS) return false;
@@ -221,15 +221,9 @@ extern "C" int v_plausible(const v_syllable *s) {
   if (!s || s->count < 0 || s->count > V_MAX_LETTERS) return 0;
   if (has_foreign_letter(*s)) return 0;
   auto [start, end, ok] = segment(*s);
-  if (start == end) {
-    uint64_t all = key_of(*s, 0, s->count);
-    for (uint64_t o : kOnsetCodes) {
-      if (key_begins_with(o, all)) return 1;
-    }
-    return 0;
-  }
+  if (start == end) return in_list(kOnsetBeginnings, key_of(*s, 0, s->count)) ? 1 : 0;
   if (!ok || !in_list(kSortedOnsets, key_of(*s, 0, start))) return 0;
-  return is_coda_prefix(key_of(*s, end, s->count)) ? 1 : 0;
+  return in_list(kCodaBeginnings, key_of(*s, end, s->count)) ? 1 : 0;
 }
 
 extern "C" int v_spell_rules(v_syllable *s) {
