@@ -84,12 +84,15 @@ struct KeptKey {
 
 struct KeptAnalysis {
   KeptKey key;
-  bool changed, valid, english;
-  uint32_t syllable_count;
+  bool changed, valid, english, respelled, tone_swapped, seen_as_typed;
+  IrregularForm irregular;
+  uint32_t syllable_count, english_count;
   Segments seg;
   v_syllable s;
   char reading[kKeptText];
   char reading_lower[kKeptText];
+  char mended[kKeptText];          // when respelled or tone_swapped
+  char irregular_text[kKeptText];  // when kIrregularStrict
 };
 
 KeptKey key_of(const WordView &w, int method, uint32_t options) {
@@ -112,6 +115,10 @@ KeptAnalysis *slot_of(const KeptKey &key) {
   return &slots[h & (kKeptSlots - 1)];
 }
 
+bool mended(const Mends &m) {
+  return m.respelled || m.tone_swapped;
+}
+
 void recall(const KeptAnalysis &k, WordView &w) {
   w.s = k.s;
   w.seg = k.seg;
@@ -121,20 +128,46 @@ void recall(const KeptAnalysis &k, WordView &w) {
   w.valid = k.valid;
   w.english = k.english;
   w.syllable_count = k.syllable_count;
+  w.english_count = k.english_count;
+  Mends &m = w.mends;
+  m.respelled = k.respelled;
+  m.tone_swapped = k.tone_swapped;
+  m.seen_as_typed = k.seen_as_typed;
+  m.irregular = k.irregular;
+  if (mended(m)) std::memcpy(m.mended, k.mended, sizeof k.mended);
+  if (m.irregular == kIrregularStrict)
+    std::memcpy(m.irregular_text, k.irregular_text, sizeof k.irregular_text);
+}
+
+// Copies a text into a kept one; false when it does not fit.
+bool keep_text(char (&kept)[kKeptText], const char *text) {
+  size_t length = std::strlen(text);
+  if (length >= kKeptText) return false;
+  std::memcpy(kept, text, length + 1);
+  return true;
 }
 
 void keep(KeptAnalysis &k, const KeptKey &key, const WordView &w) {
-  size_t length = std::strlen(w.reading), lower_length = std::strlen(w.reading_lower);
-  if (length >= kKeptText || lower_length >= kKeptText) return;
+  const Mends &m = w.mends;
+  bool fits = keep_text(k.reading, w.reading) && keep_text(k.reading_lower, w.reading_lower) &&
+              (!mended(m) || keep_text(k.mended, m.mended)) &&
+              (m.irregular != kIrregularStrict || keep_text(k.irregular_text, m.irregular_text));
+  if (!fits) {
+    k.key.count = 0;  // the slot holds parts of this analysis: nothing is found in it
+    return;
+  }
   k.key = key;
   k.s = w.s;
   k.seg = w.seg;
-  std::memcpy(k.reading, w.reading, length + 1);
-  std::memcpy(k.reading_lower, w.reading_lower, lower_length + 1);
   k.changed = w.changed;
   k.valid = w.valid;
   k.english = w.english;
   k.syllable_count = w.syllable_count;
+  k.english_count = w.english_count;
+  k.respelled = m.respelled;
+  k.tone_swapped = m.tone_swapped;
+  k.seen_as_typed = m.seen_as_typed;
+  k.irregular = m.irregular;
 }
 
 // What the keys compose to, and what the word tables say of it.
@@ -148,8 +181,10 @@ void analyse(const WordCache &c, WordView &w) {
   }
   w.changed = std::strcmp(w.reading, w.keys) != 0;
   w.valid = valid_segmented(w.s, w.seg);
-  w.english = dict_has(kTableEnglish, w.keys_lower);
+  w.english_count = dict_count(kTableEnglish, w.keys_lower);
+  w.english = w.english_count > 0;
   w.syllable_count = w.valid ? dict_count(kTableSyllables, w.reading_lower) : 0;
+  find_mends(w);
 }
 
 void view_word(const vupa_engine &e, WordCache &c, int n, double prior) {

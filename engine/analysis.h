@@ -28,6 +28,28 @@ void compose_key(ComposeState &c, int method, char key);
 // The syllable the keys composed so far make as a finished word, and its segments.
 Segments compose_finish(const ComposeState &c, v_syllable &out);
 
+// What the word tables make of a composed syllable besides its reading. They depend on nothing
+// but the analysis, so they are found with it (find_mends); the decision takes them or not, by
+// the context of the word.
+enum IrregularForm : int {
+  kIrregularNone = 0,
+  kIrregularReading = 1,  // the reading is an irregular Vietnamese word (Đắk)
+  kIrregularStrict = 2,   // the keys composed strictly (marks on the last letter only) make one
+};
+
+struct Mends {
+  // S breaks the spelling rules and a c/k, g/gh or ng/ngh rule makes it a known word (ngiax);
+  // or S is valid, no known word, and the other of hook and tilde makes one (nghĩ, typed nghỉ).
+  bool respelled, tone_swapped;
+  char mended[VUPA_TEXT_SIZE];  // that word, in the configured style
+  // Keys that changed and make no valid syllable, among the irregular words.
+  IrregularForm irregular;
+  char irregular_text[VUPA_TEXT_SIZE];  // the strict composition, when kIrregularStrict
+  // Keys of a valid changed reading that are no English word but a word of their own in
+  // Vietnamese text, where the reading is never seen (anfa, gama; not ần, gâm).
+  bool seen_as_typed;
+};
+
 struct WordView {
   const vupa_engine *e;
   char keys[VUPA_KEYS_SIZE];        // K: the raw keys
@@ -40,6 +62,8 @@ struct WordView {
   char reading_lower[VUPA_TEXT_SIZE];  // RL: R lower case, configured style
   bool changed, valid, english, autolang, spell, old_style;
   uint32_t syllable_count;  // dict_count of RL among the syllables when S is valid, else 0
+  uint32_t english_count;   // dict_count of KL among the English words (0 when not `english`)
+  Mends mends;
   KeyShape shape;
   double prior;
   const ComposeState *before_last;  // the keys without the last one, composed (count >= 1)

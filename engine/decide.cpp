@@ -148,8 +148,7 @@ void decide_unchanged(const WordView &w, uint32_t following, Decision &out) {
   if (!in_v) return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonDefault);
   set_decision(out, w.keys, VUPA_LANG_UNKNOWN, kReasonDefault);
   if (!w.autolang || w.count < 2 || !dict_loaded(kTableSyllables)) return;
-  double pe =
-      static_cast<double>(dict_count(kTableEnglish, w.keys_lower)) / dict_total(kTableEnglish);
+  double pe = static_cast<double>(w.english_count) / dict_total(kTableEnglish);
   double pv = static_cast<double>(w.syllable_count) / dict_total(kTableSyllables);
   if (pe > kClearlyMoreFrequent * pv)
     set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonBothTables);
@@ -167,14 +166,6 @@ double name_prior(const WordView &w) {
   return w.shape == kShapeLeadingCapital && inside ? kNameInSentenceShare * w.prior : w.prior;
 }
 
-// Keys that are no English word but are seen as a word of their own in Vietnamese text, where
-// their reading is never seen (anfa, gama; not ần, gâm): whatever the words around them, the
-// typist means that word. English words weigh this in their scoring.
-bool seen_as_typed(const WordView &w) {
-  return dict_count(kTableOtherWords, w.keys_lower) > 0 &&
-         dict_raw_count(kTableFrequencies, w.reading_lower) == 0;
-}
-
 // Whether the keys can win as a foreign word at all: vupa_english_wins answers no for keys that
 // are neither an English word nor in the user's own usage, and the steps around it then change
 // nothing either. Most Vietnamese words are such keys, and this spares them the weighing.
@@ -187,7 +178,7 @@ bool may_read_foreign(const WordView &w) {
 void decide_changed(const WordView &w, Decision &out, bool want) {
   if (w.autolang && w.english && w.st.mark_later && !w.st.mark_adjacent)
     return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // data, not dât
-  if (w.autolang && !w.english && seen_as_typed(w))
+  if (w.mends.seen_as_typed)
     return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);  // anfa, not ần
   if (w.autolang && may_read_foreign(w)) {
     char other[VUPA_TEXT_SIZE];
@@ -201,10 +192,9 @@ void decide_changed(const WordView &w, Decision &out, bool want) {
                                                      w.st.mark_adjacent, name_prior(w))))
       return set_decision(out, w.keys, VUPA_LANG_FOREIGN, kReasonForeign);
   }
-  v_syllable s = w.s;
-  if (w.spell && vupa_fix_hoi_nga(&s)) {
+  if (w.mends.tone_swapped) {
     out.fixed = 1;
-    v_render(&s, w.old_style, out.text, sizeof out.text);
+    copy_cut(out.text, sizeof out.text, w.mends.mended);
     out.mode = VUPA_LANG_VI;
     return;
   }

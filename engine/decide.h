@@ -27,6 +27,8 @@ bool usual_english_pair(const char *first, const char *second);
 // True when the word committed last went out as typed, was not Vietnamese, a space follows it,
 // and it usually comes before the keys in English text (the max, a tar).
 bool follows_usual_english_word(const vupa_engine &e, const char *keys);
+// Finds the mends of an analysis whose keys, readings, flags and counts are set.
+void find_mends(WordView &w);
 // The decision for keys whose reading breaks the spelling rules; inside code-like text (user_id,
 // __ge__) no spelling rule mends them.
 void decide_invalid(const WordView &w, Decision &out, bool code_like);

@@ -1,9 +1,12 @@
-// Keys whose reading breaks the spelling rules: repaired when a spelling rule makes a known
-// word, taken from the list of irregular Vietnamese words (Đắk, Krông), kept when a doubled key
-// made a plausible start of a syllable, and otherwise left as typed.
+// What the word tables offer a reading besides itself (the mends: a spelling rule or the other
+// of hook and tilde that makes a known word, an irregular Vietnamese word such as Đắk or Krông,
+// keys that are a word of their own), found once with the analysis; and the decision on keys
+// whose reading breaks the spelling rules: repaired, taken as the irregular word, kept when a
+// doubled key made a plausible start of a syllable, and otherwise left as typed.
 #include <cstring>
 
 #include "decide.h"
+#include "text.h"
 
 namespace zelvan {
 
@@ -16,7 +19,7 @@ constexpr uint32_t kFrequentEnglishFrom = 2000;
 // repaired word, or, with no table loaded, unless the keys are an English word. A k before a, o
 // or u typed with no tone or mark is the chat spelling of a c (ko for không, ka), never a
 // misspelt c: such keys stay as typed.
-bool spelling_repair(const WordView &w, Decision &out) {
+bool find_respelling(WordView &w) {
   if (!w.spell || w.shape != kShapeLower) return false;
   if (!w.changed && w.s.count > 0 && w.s.letters[0].base == 'k') return false;
   v_syllable fixed = w.s;
@@ -26,30 +29,61 @@ bool spelling_repair(const WordView &w, Decision &out) {
   bool foreign = w.english && w.autolang;
   bool accept =
       dict_loaded(kTableSyllables) ? dict_has(kTableSyllables, lower) && !foreign : !foreign;
-  if (!accept) return false;
-  v_render(&fixed, w.old_style, out.text, sizeof out.text);
+  if (accept) v_render(&fixed, w.old_style, w.mends.mended, sizeof w.mends.mended);
+  return accept;
+}
+
+// Vietnamese words that break the spelling rules, as composed or composed strictly (each mark
+// only on the last letter).
+IrregularForm find_irregular(WordView &w) {
+  if (!w.changed || !w.autolang) return kIrregularNone;
+  if (dict_has(kTableIrregular, w.reading_lower)) return kIrregularReading;
+  v_syllable strict;
+  compose_strict(w, strict);
+  char lower[VUPA_TEXT_SIZE];
+  v_render_lower(&strict, w.old_style, lower, sizeof lower);
+  if (!dict_has(kTableIrregular, lower)) return kIrregularNone;
+  v_render(&strict, w.old_style, w.mends.irregular_text, sizeof w.mends.irregular_text);
+  return kIrregularStrict;
+}
+
+// The other of hook and tilde, when only it makes the valid reading a known word.
+bool find_tone_swap(WordView &w) {
+  if (!w.spell) return false;
+  v_syllable s = w.s;
+  if (!vupa_fix_hoi_nga(&s)) return false;
+  v_render(&s, w.old_style, w.mends.mended, sizeof w.mends.mended);
+  return true;
+}
+
+// Keys that are no English word but are seen as a word of their own in Vietnamese text, where
+// their reading is never seen (anfa, gama; not ần, gâm): whatever the words around them, the
+// typist means that word.
+bool seen_as_typed(const WordView &w) {
+  if (!w.autolang || w.english) return false;
+  return dict_count(kTableOtherWords, w.keys_lower) > 0 &&
+         dict_raw_count(kTableFrequencies, w.reading_lower) == 0;
+}
+
+bool spelling_repair(const WordView &w, Decision &out) {
+  if (!w.mends.respelled) return false;
+  copy_cut(out.text, sizeof out.text, w.mends.mended);
   out.mode = VUPA_LANG_VI;
   out.fixed = 1;
   return true;
 }
 
-// Vietnamese words that break the spelling rules, as composed or composed strictly (each mark
-// only on the last letter). A frequent English word, or one after English, is not looked up.
+// A frequent English word, or one after English, is not taken for an irregular word.
 bool irregular_word(const WordView &w, Decision &out) {
-  if (!w.changed || !w.autolang) return false;
+  if (w.mends.irregular == kIrregularNone) return false;
   bool english_context = w.e->last_lang == VUPA_LANG_FOREIGN;
-  bool frequent = dict_count(kTableEnglish, w.keys_lower) >= kFrequentEnglishFrom;
+  bool frequent = w.english_count >= kFrequentEnglishFrom;
   if (w.english && (frequent || english_context)) return false;
-  if (dict_has(kTableIrregular, w.reading_lower)) {
+  if (w.mends.irregular == kIrregularReading) {
     set_decision(out, w.reading, VUPA_LANG_VI, kReasonDefault);
     return true;
   }
-  v_syllable strict;
-  compose_strict(w, strict);
-  char lower[VUPA_TEXT_SIZE];
-  v_render_lower(&strict, w.old_style, lower, sizeof lower);
-  if (!dict_has(kTableIrregular, lower)) return false;
-  v_render(&strict, w.old_style, out.text, sizeof out.text);
+  copy_cut(out.text, sizeof out.text, w.mends.irregular_text);
   out.mode = VUPA_LANG_VI;
   return true;
 }
@@ -91,6 +125,14 @@ bool undone_by_repeat(const WordView &w, Decision &out) {
 }
 
 }  // namespace
+
+void find_mends(WordView &w) {
+  Mends &m = w.mends;
+  m.respelled = !w.valid && find_respelling(w);
+  m.irregular = w.valid ? kIrregularNone : find_irregular(w);
+  m.tone_swapped = w.valid && w.changed && find_tone_swap(w);
+  m.seen_as_typed = w.valid && w.changed && seen_as_typed(w);
+}
 
 void decide_invalid(const WordView &w, Decision &out, bool code_like) {
   if (!code_like && spelling_repair(w, out)) return;

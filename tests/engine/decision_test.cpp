@@ -137,6 +137,28 @@ TEST_F(WithWords, EnginesReadTheSameKeysAlikeOnlyUnderTheSameMethodOptionsAndTab
   EXPECT_STREQ(text, "dât");
 }
 
+// What the word tables make of a reading (a spelling rule, the other of hook and tilde, an
+// irregular word, keys seen as a word of their own) is kept with the analysis: an engine that
+// types the same keys after another reads it back whole.
+TEST_F(WithWords, EnginesThatTypeTheSameKeysGetTheSameMends) {
+  const struct {
+    const char *keys, *text;
+  } words[] = {{"ngiax", "nghĩa"}, {"nghir", "nghĩ"}, {"ddawks", "đắk"}, {"pax", "pax"}};
+  char text[VUPA_TEXT_SIZE];
+  int mode, fixed, reason;
+  for (const auto &word : words) {
+    vupa_engine *engines[2] = {vupa_new(), vupa_new()};  // apart: neither holds the other's view
+    for (vupa_engine *e : engines) {
+      SCOPED_TRACE(std::string(word.keys) + (e == engines[1] ? ", typed again" : ""));
+      vupa_set_options(e, VUPA_OPT_AUTOLANG | VUPA_OPT_SPELL);
+      for (const char *k = word.keys; *k; ++k) vupa_key(e, static_cast<unsigned char>(*k), &edit_);
+      vupa_decide(e, ' ', text, &mode, &fixed, &reason, nullptr);
+      EXPECT_STREQ(text, word.text);
+    }
+    for (vupa_engine *e : engines) vupa_free(e);
+  }
+}
+
 TEST_F(WithWords, LookaheadCoversThePendingWordAndTheTextAfterIt) {
   EXPECT_EQ(vupa_lookahead_chars(e_), 0);
   EXPECT_EQ(vupa_lookahead_chars(nullptr), 0);
