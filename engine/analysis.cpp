@@ -7,6 +7,7 @@
 
 #include "decide.h"
 #include "dict.h"
+#include "fnv.h"
 #include "kept.h"
 #include "text.h"
 
@@ -84,7 +85,7 @@ struct KeptKey {
 
 struct KeptAnalysis {
   KeptKey key;
-  bool changed, valid, english, respelled, tone_swapped, seen_as_typed;
+  bool changed, valid, respelled, tone_swapped, seen_as_typed;
   IrregularForm irregular;
   uint32_t syllable_count, english_count;
   Segments seg;
@@ -110,8 +111,8 @@ KeptKey key_of(const WordView &w, int method, uint32_t options) {
 KeptAnalysis *slot_of(const KeptKey &key) {
   KeptAnalysis *slots = key.count > 0 ? thread_slots<KeptAnalysis, kKeptSlots>() : nullptr;
   if (!slots) return nullptr;
-  uint32_t h = (kHashBasis ^ static_cast<uint32_t>(key.method) ^ (key.options << 8)) * 16777619u;
-  h = hash_bytes(h, key.keys, static_cast<size_t>(key.count));
+  uint32_t h = (kFnvBasis ^ static_cast<uint32_t>(key.method) ^ (key.options << 8)) * kFnvPrime;
+  h = fnv1a(key.keys, static_cast<size_t>(key.count), h);
   return &slots[h & (kKeptSlots - 1)];
 }
 
@@ -126,9 +127,9 @@ void recall(const KeptAnalysis &k, WordView &w) {
   std::memcpy(w.reading_lower, k.reading_lower, sizeof k.reading_lower);
   w.changed = k.changed;
   w.valid = k.valid;
-  w.english = k.english;
   w.syllable_count = k.syllable_count;
   w.english_count = k.english_count;
+  w.english = k.english_count > 0;
   Mends &m = w.mends;
   m.respelled = k.respelled;
   m.tone_swapped = k.tone_swapped;
@@ -161,7 +162,6 @@ void keep(KeptAnalysis &k, const KeptKey &key, const WordView &w) {
   k.seg = w.seg;
   k.changed = w.changed;
   k.valid = w.valid;
-  k.english = w.english;
   k.syllable_count = w.syllable_count;
   k.english_count = w.english_count;
   k.respelled = m.respelled;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "fnv.h"
 #include "prefix_filter.h"
 
 using namespace zelvan;
@@ -41,18 +42,6 @@ PrefixFilter g_english_prefixes;
 
 PrefixFilter *prefixes_of(const Table &t) {
   return &t == table_of(kTableEnglish) ? &g_english_prefixes : nullptr;
-}
-
-constexpr uint32_t kFnvBasis = 0x811C9DC5u;
-
-uint32_t fnv1a_step(uint32_t h, char c) {
-  return (h ^ static_cast<unsigned char>(c)) * 16777619u;
-}
-
-uint32_t fnv1a(const char *key, size_t len) {
-  uint32_t h = kFnvBasis;
-  for (size_t i = 0; i < len; ++i) h = fnv1a_step(h, key[i]);
-  return h;
 }
 
 constexpr size_t kKeyBlockSize = size_t{64} * 1024;

@@ -24,12 +24,4 @@ Slot *thread_slots() {
   return slots.get();
 }
 
-inline constexpr uint32_t kHashBasis = 2166136261u;
-
-// FNV-1a of the bytes, continuing from h.
-inline uint32_t hash_bytes(uint32_t h, const char *bytes, size_t n) {
-  for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
-  return h;
-}
-
 }  // namespace zelvan

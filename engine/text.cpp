@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fnv.h"
 #include "kept.h"
 
 namespace zelvan {
@@ -136,8 +137,7 @@ const char *lower_form_of(const char *word) {
   size_t length = std::strlen(word);
   KeptLowerForm *slots =
       length < kKeptWord ? thread_slots<KeptLowerForm, kKeptLowerForms>() : nullptr;
-  KeptLowerForm *kept =
-      slots ? &slots[hash_bytes(kHashBasis, word, length) & (kKeptLowerForms - 1)] : nullptr;
+  KeptLowerForm *kept = slots ? &slots[fnv1a(word, length) & (kKeptLowerForms - 1)] : nullptr;
   if (kept && std::memcmp(kept->word, word, length + 1) == 0) return kept->lower;
   lower_form(word, scratch, sizeof scratch);
   size_t lower_length = std::strlen(scratch);
